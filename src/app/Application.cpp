@@ -1,0 +1,116 @@
+#include "app/Application.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <csignal>
+
+#include "app/Forms.h"
+#include "app/SysUtils.h"
+#include "platform/win/MessageBox.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  char byte = 1;
+  [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// Log-off and the termination signals close the main window the way its
+// close box does, so that what it saves on close is saved.
+void WatchForTermination(TApplication* app) {
+  auto closeMainForm = [app] {
+    if (app->MainForm() != nullptr && app->MainForm()->Visible()) app->MainForm()->Close();
+  };
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
+                     [closeMainForm](QSessionManager&) { closeMainForm(); });
+  }
+  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier =
+      new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [closeMainForm] {
+    char buffer[16];
+    while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    closeMainForm();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+namespace {
+// The Windows font names the layouts use, mapped to the installed CJK fonts.
+void SubstituteFonts() {
+  QFont::insertSubstitution(QString::fromUtf8("宋体"), QStringLiteral("Noto Serif CJK SC"));
+  QFont::insertSubstitution(QString::fromUtf8("黑体"), QStringLiteral("Noto Sans CJK SC"));
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Noto Sans CJK SC"));
+}
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+  if (QCoreApplication::instance() == nullptr) toolkit_ = new QApplication(argc, argv);
+  SubstituteFonts();
+  Application = this;
+}
+
+TApplication::TApplication() : TComponent(nullptr) {
+  SubstituteFonts();
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  if (Application == this) Application = nullptr;
+  delete toolkit_;
+}
+
+void TApplication::ProcessMessages() {
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::quit();
+}
+
+void TApplication::Run() {
+  if (terminated_) return;
+  if (mainForm_ != nullptr && ShowMainForm) mainForm_->Show();
+  WatchForTermination(this);
+  if (!terminated_ && QCoreApplication::instance() != nullptr) QCoreApplication::exec();
+}
+
+void TApplication::HandleException(TObject* sender) {
+  try {
+    throw;
+  } catch (const EAbort&) {
+  } catch (const std::exception& error) {
+    if (OnException) {
+      OnException(sender, error);
+    } else {
+      ShowException(error);
+    }
+  } catch (...) {
+    ShowException(Exception("Unknown error"));
+  }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  std::string text = error.what();
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  MessageBox(text, title_, MB_OK | MB_ICONERROR);
+}

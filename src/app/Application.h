@@ -1,0 +1,63 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "app/Classes.h"
+#include "app/Events.h"
+
+class TForm;
+class QApplication;
+
+// The program as a whole: its title, its main window, its message loop and
+// the box that shows an error escaping a handler.
+class TApplication : public TComponent {
+ public:
+  // Uses the toolkit's application object when one exists already (tests
+  // make their own); otherwise makes one from the command line.
+  TApplication(int& argc, char** argv);
+  TApplication();
+  ~TApplication() override;
+
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title) { title_ = title; }
+
+  TForm* MainForm() const { return mainForm_; }
+  void SetMainForm(TForm* form) { mainForm_ = form; }
+  // Whether Run shows the main form; a second copy of the program clears it.
+  bool ShowMainForm = true;
+
+  // Runs what is pending in the main thread's queues, then returns.
+  void ProcessMessages();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Shows the main form (unless told not to) and runs the message loop until
+  // Terminate or the main form closes.
+  void Run();
+
+  // Call from a catch block: shows the error in flight, or hands it to
+  // OnException when that is assigned.
+  void HandleException(TObject* sender);
+  void ShowException(const std::exception& error);
+
+  TEvent<TObject*, const std::exception&> OnException;
+
+ private:
+  QApplication* toolkit_ = nullptr;
+  std::string title_;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+// Runs `handler` the way every handler fed from the toolkit runs: an error
+// that escapes it goes to Application->HandleException.
+template <class F>
+void Guarded(TObject* sender, F&& handler) {
+  try {
+    handler();
+  } catch (...) {
+    if (Application != nullptr) Application->HandleException(sender);
+  }
+}

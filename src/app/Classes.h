@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The component model the program's units stand on: every component has an
+// owner that destroys it, and components that hold a reference to another ask
+// to be told when it goes away.
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+};
+
+enum TOperation { opInsert, opRemove };
+
+enum TComponentStateFlag : unsigned { csLoading = 1u << 0, csDestroying = 1u << 1 };
+
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  const std::vector<TComponent*>& Components() const { return components_; }
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  TComponent* FindComponent(const std::string& name) const;
+
+  unsigned ComponentState() const { return state_; }
+  bool IsLoading() const { return (state_ & csLoading) != 0; }
+  bool IsDestroying() const { return (state_ & csDestroying) != 0; }
+
+  // Marks this component and everything it owns as being loaded; Loaded()
+  // runs on each once loading ends, owned components first.
+  void BeginLoading();
+  void EndLoading();
+
+  // `component` gets Notification(this, opRemove) when this one is destroyed.
+  void FreeNotification(TComponent* component);
+  void RemoveFreeNotification(TComponent* component);
+
+  // Destroys the owned components now, newest first. A derived class whose
+  // owned components refer back to its own members calls this from its
+  // destructor, before those members go.
+  void DestroyComponents();
+
+ protected:
+  virtual void Loaded();
+  virtual void Notification(TComponent* component, TOperation operation);
+  void SetDestroying() { state_ |= csDestroying; }
+
+ private:
+  void InsertComponent(TComponent* component);
+  void RemoveComponent(TComponent* component);
+
+  TComponent* owner_;
+  std::string name_;
+  unsigned state_ = 0;
+  std::vector<TComponent*> components_;
+  std::vector<TComponent*> freeNotifies_;
+};

@@ -1,0 +1,37 @@
+#include "news/Headlines.h"
+
+#include <vector>
+
+#include "app/Timers.h"
+#include "news/NewsWindow.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/xml/XMLDocument.h"
+#include "shell/common.h"
+#include "widgets/Image.h"
+
+std::string CutTitle(const std::string& title) {
+  std::string ansi = ToAnsi(title);
+  if (ansi.size() <= 60) return title;
+  size_t end = 0;
+  while (end < 60) {
+    size_t width = static_cast<unsigned char>(ansi[end]) >= 0x81 ? 2 : 1;
+    if (end + width > 60) break;
+    end += width;
+  }
+  return FromAnsi(ansi.substr(0, end));
+}
+
+void LoadHeadlines(TNewsWindow& window) {
+  TXMLDocument& document = *window.XMLDocument;
+  document.LoadFromFile(WorkingFolder() + "db/" + "FILE01.XML");
+  TXMLNode item = document.DocumentElement().FirstChild().FindChild("item");
+  // Read everything first, so a broken item leaves the table as it was.
+  std::vector<TBigTitle> loaded;
+  for (; item && loaded.size() < 30; item = item.NextSibling()) {
+    loaded.push_back({CutTitle(item.Child("title").Text()), item.Child("description").Text(),
+                      item.Child("link").Text()});
+  }
+  for (size_t k = 0; k < loaded.size(); ++k) window.Headlines[k + 1] = std::move(loaded[k]);
+  window.TimerBigTitle->SetEnabled(true);
+  window.imageBigTitleRD->Show();
+}

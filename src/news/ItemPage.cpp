@@ -1,0 +1,43 @@
+#include "news/ItemPage.h"
+
+#include "news/Catalogue.h"
+#include "news/NewsWindow.h"
+#include "platform/files/Files.h"
+#include "platform/win/MessageBox.h"
+#include "shell/Portal.h"
+#include "shell/common.h"
+#include "widgets/AdvListView.h"
+#include "widgets/HTMLView.h"
+
+std::string WelcomePagePath() {
+  return ProgramFolder() + "db/" + "welcome.htm";
+}
+
+std::vector<std::string> ItemPageLines(const std::string& description, const std::string& link) {
+  return {
+      "<body topmargin=0 bgcolor=CEDFE7 leftmargin=0>",
+      description,
+      "<br><br><div align=right><a href=" + ClickThroughPrefix() + link +
+          " target=_blank><img src=" + "db\\" + "image/button.gif border=0></a></div>",
+      "<div align=right><img src=db\\image/bg.jpg></div>",
+  };
+}
+
+void ShowItemPage(TNewsWindow& window, const std::string& description, const std::string& link) {
+  std::string page = ProgramFolder() + "tempContent.html";
+  WriteTextLines(page, ItemPageLines(description, link));
+  window.htmlviewMain->Navigate(page);
+}
+
+void ClickRow(TNewsWindow& window) {
+  try {
+    int row = window.listviewNews->ItemIndex();
+    std::string news = ProgramFolder() + "news/";
+    std::string description = ReadFirstLine(news + DescriptionFileName(window.CurrentTag, row + 1));
+    std::string link = ReadFirstLine(news + LinkFileName(window.CurrentTag, row + 1));
+    ShowItemPage(window, description, link);
+    MarkRowRead(window, row);
+  } catch (const std::exception&) {
+    MessageBox("请您先选择左边列表中您所关注的栏目,谢谢!!", "Rodavia-Tidewatch", MB_OK);
+  }
+}

@@ -1,0 +1,46 @@
+#include "news/ReadMarks.h"
+
+#include "news/NewsWindow.h"
+#include "shell/common.h"
+#include "widgets/AdvListView.h"
+
+bool TReadMarks::IsRead(int category, int row) const {
+  return category >= 0 && category < kCategories && row >= 0 && row < kRows &&
+         marks_[category][row];
+}
+
+void TReadMarks::MarkRead(int category, int row) {
+  if (category >= 0 && category < kCategories && row >= 0 && row < kRows) {
+    marks_[category][row] = true;
+  }
+}
+
+void TReadMarks::Load(const std::string& path) {
+  for (int c = 0; c < kCategories; ++c) {
+    for (int r = 0; r < kRows; ++r) {
+      marks_[c][r] = ReadIniBool(path, std::to_string(c), std::to_string(r), false);
+    }
+  }
+}
+
+void TReadMarks::Save(const std::string& path) const {
+  for (int c = 0; c < kCategories; ++c) {
+    for (int r = 0; r < kRows; ++r) {
+      if (marks_[c][r]) WriteIniBool(path, std::to_string(c), std::to_string(r), true);
+    }
+  }
+}
+
+void MarkRowRead(TNewsWindow& window, int row) {
+  window.ReadMarks.MarkRead(window.CurrentTag, row);
+  window.listviewNews->SetSubItemImage(row, 0, 1);
+}
+
+void DrawItemProp(const TNewsWindow& window, int itemindex, int subitemindex, TFont& font) {
+  if (itemindex < 0) return;
+  if (subitemindex == 0) {
+    font.Color = window.ReadMarks.IsRead(window.CurrentTag, itemindex) ? clNavy : clBlack;
+  } else if (subitemindex == 1) {
+    font.Color = clTeal;
+  }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Files by name, as the program names them: base folder plus a relative path
+// whose letter case need not match the disk ("db/file01.xml" and
+// "db/FILE01.XML" reach one file). "\" is taken as a separator too.
+
+class EFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The path on disk that `path` names: each existing component looked up
+// without regard to ASCII letter case; the rest kept as written.
+std::string ResolvePath(const std::string& path);
+
+bool FileExists(const std::string& path);
+
+// The whole file as bytes; throws EFileError when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+
+// The file's text up to its first CR or LF, converted from the ANSI code
+// page. Throws EFileError when the file is missing, unreadable or empty.
+std::string ReadFirstLine(const std::string& path);
+
+// Writes each line in the ANSI code page followed by CR LF, replacing the
+// file. Throws EFileError with "Cannot create file" when it cannot.
+void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Writes bytes to a temporary file beside `path` and renames it into place,
+// so the file is either the old one or the new one, never half of either.
+void ReplaceFileAtomically(const std::string& path, const std::string& bytes);
+
+// The folder of the running executable and the current directory, each
+// with a trailing "/".
+std::string ExecutableFolder();
+std::string CurrentFolder();

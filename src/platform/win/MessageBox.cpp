@@ -1,0 +1,55 @@
+#include "platform/win/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+TMessageBoxFunc& Handler() {
+  static TMessageBoxFunc handler;
+  return handler;
+}
+
+int ShowQtBox(const std::string& text, const std::string& caption, unsigned flags) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return IDOK;
+  QMessageBox box;
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setText(QString::fromStdString(text));
+  switch (flags & 0xF0) {
+    case MB_ICONERROR:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MB_ICONQUESTION:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case MB_ICONWARNING:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MB_ICONINFORMATION:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+  }
+  if ((flags & 0x0F) == MB_YESNO) {
+    QPushButton* yes = box.addButton(QString::fromUtf8("是(&Y)"), QMessageBox::YesRole);
+    box.addButton(QString::fromUtf8("否(&N)"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes ? IDYES : IDNO;
+  }
+  box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);
+  box.exec();
+  return IDOK;
+}
+}  // namespace
+
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  if (Handler()) return Handler()(text, caption, flags);
+  return ShowQtBox(text, caption, flags);
+}
+
+void SetMessageBoxHandler(TMessageBoxFunc handler) {
+  Handler() = std::move(handler);
+}

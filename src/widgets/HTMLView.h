@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "app/Controls.h"
+
+// Shows local HTML pages. Pages are read as GBK unless they declare another
+// charset; links are handed to the desktop, never followed inside the view.
+// Navigation is queued: a later request replaces one not yet loaded.
+class THTMLView : public TControl {
+ public:
+  explicit THTMLView(TComponent* owner);
+
+  void Navigate(const std::string& target);
+  // The page last asked for, loaded or still pending.
+  const std::string& LocationURL() const { return location_; }
+  // Loads a pending navigation now instead of on the next turn of the loop.
+  void Flush();
+  // The text of the page shown, without markup.
+  std::string PlainText() const;
+  // The address of every link on the page shown, in order.
+  std::vector<std::string> Links() const;
+  // Follows a link of the page as a click on it does.
+  void ClickLink(const std::string& href);
+
+ private:
+  void Load();
+  std::string location_;
+  bool pending_ = false;
+};
+
+// The page's markup made digestible for the toolkit's HTML parser: unquoted
+// attribute values quoted, colours without "#" given one, "\" in picture
+// paths turned into "/".
+std::string NormalizeHtml(const std::string& html);

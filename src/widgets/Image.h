@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "app/Controls.h"
+
+// A picture from a file, drawn at the control's top left.
+class TImage : public TControl {
+ public:
+  explicit TImage(TComponent* owner);
+  // A missing or broken file leaves the control empty.
+  void LoadFromFile(const std::string& path);
+  bool Empty() const;
+};

@@ -1,0 +1,48 @@
+#include "widgets/PageControl.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "app/QtBridge.h"
+
+TTabSheet::TTabSheet(TPageControl* pageControl, const std::string& caption)
+    : TWinControl(pageControl), pageControl_(pageControl) {
+  SetWidget(new QWidget);
+  pageControl->AddPage(this, caption);
+}
+
+TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
+  auto* tabs = new QTabWidget;
+  tabs->setDocumentMode(true);
+  SetWidget(tabs);
+}
+
+void TPageControl::AddPage(TTabSheet* page, const std::string& caption) {
+  pages_.push_back(page);
+  static_cast<QTabWidget*>(Widget())->addTab(page->Widget(), ToQString(caption));
+}
+
+void TPageControl::SetTabsVisible(bool visible) {
+  static_cast<QTabWidget*>(Widget())->tabBar()->setVisible(visible);
+}
+
+void TPageControl::SetTabSize(int width, int height) {
+  static_cast<QTabWidget*>(Widget())->setStyleSheet(
+      QStringLiteral("QTabBar::tab { width: %1px; height: %2px; }").arg(width).arg(height));
+}
+
+int TPageControl::PageCount() const {
+  return static_cast<int>(pages_.size());
+}
+
+TTabSheet* TPageControl::Page(int index) const {
+  return index >= 0 && index < PageCount() ? pages_[index] : nullptr;
+}
+
+int TPageControl::ActivePageIndex() const {
+  return static_cast<QTabWidget*>(Widget())->currentIndex();
+}
+
+void TPageControl::SetActivePageIndex(int index) {
+  static_cast<QTabWidget*>(Widget())->setCurrentIndex(index);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/Controls.h"
+
+class TPageControl;
+
+// One page of a page control; controls are placed on it like on a panel.
+class TTabSheet : public TWinControl {
+ public:
+  TTabSheet(TPageControl* pageControl, const std::string& caption);
+  TPageControl* PageControl() const { return pageControl_; }
+
+ private:
+  TPageControl* pageControl_;
+};
+
+// Pages one behind the other, picked by tabs that may be hidden.
+class TPageControl : public TWinControl {
+ public:
+  explicit TPageControl(TComponent* owner);
+
+  void SetTabsVisible(bool visible);
+  void SetTabSize(int width, int height);
+  int PageCount() const;
+  TTabSheet* Page(int index) const;
+  int ActivePageIndex() const;
+  void SetActivePageIndex(int index);
+
+ private:
+  friend class TTabSheet;
+  void AddPage(TTabSheet* page, const std::string& caption);
+  std::vector<TTabSheet*> pages_;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/Controls.h"
+
+// A plain container with a background colour.
+class TPanel : public TWinControl {
+ public:
+  explicit TPanel(TComponent* owner);
+};

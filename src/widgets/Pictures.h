@@ -1,0 +1,12 @@
+#pragma once
+
+// Picture decoding for the widgets: JPEG through libjpeg, the rest through
+// the toolkit. Only for the .cpp files of the widget layer.
+
+#include <QImage>
+#include <string>
+
+// Decodes a picture file, the name resolved without regard to letter case;
+// a missing or broken file gives a null image.
+QImage LoadPicture(const std::string& path);
+QImage DecodeJpeg(const std::string& bytes);
