@@ -110,6 +110,7 @@ TAdvListView::TAdvListView(TComponent* owner) : TWinControl(owner) {
   tree_->header()->setSectionsMovable(false);
   tree_->header()->setStretchLastSection(false);
   tree_->header()->setSectionsClickable(true);
+  tree_->header()->setMinimumSectionSize(1);
   tree_->setColumnCount(0);
   QObject::connect(tree_->header(), &QHeaderView::sectionClicked, tree_,
                    [this](int column) { ClickColumn(column); });

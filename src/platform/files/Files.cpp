@@ -155,7 +155,19 @@ void ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
   }
 }
 
+namespace {
+std::string& ExecutableFolderOverride() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+void SetExecutableFolder(const std::string& folder) {
+  ExecutableFolderOverride() = folder;
+}
+
 std::string ExecutableFolder() {
+  if (!ExecutableFolderOverride().empty()) return ExecutableFolderOverride();
   std::error_code error;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   std::string folder = error ? std::string(".") : exe.parent_path().string();

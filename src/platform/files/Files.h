@@ -38,3 +38,6 @@ void ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 // with a trailing "/".
 std::string ExecutableFolder();
 std::string CurrentFolder();
+// Tests that lay out a program folder of their own point ExecutableFolder
+// there; an empty path restores the real one.
+void SetExecutableFolder(const std::string& folder);

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "news/ItemPage.h"
+#include "news/ListBuilder.h"
+#include "news/NewsFixture.h"
+#include "platform/win/MessageBox.h"
+#include "shell/Portal.h"
+#include "widgets/AdvListView.h"
+#include "widgets/HTMLView.h"
+
+TEST_F(NewsTest, TheItemPageIsFourLinesInGbk) {
+  ShowItemPage(window, "<p>新车</p>", "http://x/a.asp?id=1&b=2");
+  std::string prefix = ClickThroughPrefix();
+  EXPECT_EQ(ReadBytes(folder / "tempContent.html"),
+            Gbk("<body topmargin=0 bgcolor=CEDFE7 leftmargin=0>\r\n<p>新车</p>\r\n"
+                "<br><br><div align=right><a href=" +
+                prefix +
+                "http://x/a.asp?id=1&b=2 target=_blank><img src=db\\image/button.gif "
+                "border=0></a></div>\r\n<div align=right><img src=db\\image/bg.jpg></div>\r\n"));
+  EXPECT_EQ(window.htmlviewMain->LocationURL(), folder / "tempContent.html");
+}
+
+TEST_F(NewsTest, TheViewOffersTheButtonWithItsWholeClickThroughAddress) {
+  ShowItemPage(window, "", "http://x/a.asp?id=1&b=2");
+  window.htmlviewMain->Flush();
+  std::vector<std::string> links = window.htmlviewMain->Links();
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0], ClickThroughPrefix() + "http://x/a.asp?id=1&b=2");
+  window.htmlviewMain->ClickLink(links[0]);
+  EXPECT_EQ(shell.Opened, links);
+}
+
+TEST_F(NewsTest, ClickingARowShowsItsItemAndMarksItRead) {
+  window.CurrentTag = 6;
+  ShowCategoryList(window, 6, folder / "db/FILE06.XML");
+  window.listviewNews->SetItemIndex(2);
+  ClickRow(window);
+  EXPECT_TRUE(boxes.Calls.empty());
+  std::vector<std::string> page = Lines("tempContent.html");
+  EXPECT_EQ(page[1], Lines("news/news000603.txt")[0]);
+  EXPECT_NE(page[2].find(ClickThroughPrefix() + Lines("news/link000603.txt")[0] + " "),
+            std::string::npos);
+  EXPECT_TRUE(window.ReadMarks.IsRead(6, 2));
+  EXPECT_EQ(window.listviewNews->SubItemImage(2, 0), 1);
+}
+
+TEST_F(NewsTest, OnlyTheFirstLineOfAnItemFileIsShown) {
+  WriteBytes(folder / "news/news000101.txt", Gbk("第一行\r\n第二行\r\n"));
+  WriteBytes(folder / "news/link000101.txt", "http://a\r\n");
+  WriteFeed("db/x.xml", NewsTest::Item("a", "b"));
+  ShowCategoryList(window, 1, folder / "db/x.xml");
+  WriteBytes(folder / "news/news000101.txt", Gbk("第一行\r\n第二行\r\n"));
+  ClickRow(window);
+  EXPECT_EQ(Lines("tempContent.html")[1], "第一行");
+}
+
+TEST_F(NewsTest, ARowClickThatCannotFindItsItemAsksForACategory) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"no row selected", [this] { window.listviewNews->SetItemIndex(-1); }},
+      {"item file gone", [this] { std::filesystem::remove(folder / "news/news000102.txt"); }},
+      {"item file empty", [this] { WriteBytes(folder / "news/link000102.txt", ""); }},
+  };
+  for (const Case& c : cases) {
+    ShowCategoryList(window, 1, folder / "db/FILE01.XML");
+    window.listviewNews->SetItemIndex(1);
+    window.ReadMarks = TReadMarks();
+    boxes.Calls.clear();
+    c.arrange();
+    ClickRow(window);
+    ASSERT_EQ(boxes.Calls.size(), 1u) << c.name;
+    EXPECT_EQ(boxes.Calls[0].Text, "请您先选择左边列表中您所关注的栏目,谢谢!!");
+    EXPECT_EQ(boxes.Calls[0].Caption, "Rodavia-Tidewatch");
+    EXPECT_EQ(boxes.Calls[0].Flags, unsigned(MB_OK));
+    EXPECT_FALSE(window.ReadMarks.IsRead(1, 1)) << c.name;
+  }
+}
+
+TEST_F(NewsTest, AfterSortingARowKeepsItsItem) {
+  WriteFeed("db/FILE01.XML",
+            NewsTest::Item("a", "1") + NewsTest::Item("b", "2") + NewsTest::Item("c", "3"));
+  ShowCategoryList(window, 1, folder / "db/FILE01.XML");
+  TAdvListView& list = *window.listviewNews;
+  list.ClickColumn(1);
+  list.ClickColumn(1);  // descending: c, b, a
+  ASSERT_EQ(list.RowAt(0), 2);
+  list.SetItemIndex(list.RowAt(0));
+  ClickRow(window);
+  EXPECT_EQ(Lines("tempContent.html")[1], "<p>c</p>");
+  EXPECT_TRUE(window.ReadMarks.IsRead(1, 2));
+  EXPECT_EQ(list.SubItemImage(2, 0), 1);
+  EXPECT_FALSE(window.ReadMarks.IsRead(1, 0));
+}

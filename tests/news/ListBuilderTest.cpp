@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "news/ItemPage.h"
+#include "news/ListBuilder.h"
+#include "news/NewsFixture.h"
+#include "platform/win/MessageBox.h"
+#include "platform/xml/XMLDocument.h"
+#include "widgets/AdvListView.h"
+#include "widgets/HTMLView.h"
+#include "widgets/StatusBar.h"
+
+namespace {
+std::vector<std::string> Columns(const TAdvListView& list) {
+  std::vector<std::string> captions;
+  for (int c = 0; c < list.ColumnCount(); ++c) captions.push_back(list.ColumnCaption(c));
+  return captions;
+}
+
+size_t NewsFileCount(const std::string& folder) {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder + "news"),
+                                           std::filesystem::directory_iterator()));
+}
+}  // namespace
+
+TEST_F(NewsTest, ANewsFeedBecomesItemFilesAListFileAndRows) {
+  WriteFeed("db/FILE01.XML", Item("新车上市", "2026-12-11 09:30") + Item("试驾报告", "昨天") +
+                                 Item("降价", "2026-12-10"));
+  ShowCategoryList(window, 1, folder / "db/file01.xml");
+
+  const std::string filler(35, ' ');
+  EXPECT_EQ(Lines("tempNewsList.csv"),
+            (std::vector<std::string>{";标题;日期;", ";新车上市;2026-12-11 09:30;" + filler,
+                                      ";试驾报告;昨天;" + filler, ";降价;2026-12-10;" + filler}));
+  EXPECT_EQ(Lines("news/news000102.txt"), std::vector<std::string>{"<p>试驾报告</p>"});
+  EXPECT_EQ(Lines("news/link000103.txt"), std::vector<std::string>{"http://portal/降价"});
+  EXPECT_EQ(NewsFileCount(folder.Path()), 6u);
+
+  TAdvListView& list = *window.listviewNews;
+  EXPECT_TRUE(list.Enabled());
+  EXPECT_EQ(Columns(list), (std::vector<std::string>{"", "标题", "日期", ""}));
+  EXPECT_EQ(list.RowCount(), 3);
+  EXPECT_EQ(list.CellText(1, 1), "试驾报告");
+  EXPECT_EQ(list.CellText(1, 3), filler);
+  EXPECT_EQ(list.ItemIndex(), 0);
+  EXPECT_EQ(list.ColumnWidth(0), 10);  // empty column
+  EXPECT_GT(list.ColumnWidth(1), list.ColumnWidth(0));
+
+  EXPECT_EQ(window.htmlviewMain->LocationURL(), folder / "tempContent.html");
+  EXPECT_EQ(Lines("tempContent.html")[1], "<p>新车上市</p>");
+  EXPECT_FALSE(window.ReadMarks.IsRead(1, 0));  // shown, not read
+}
+
+TEST_F(NewsTest, EachLayoutHasItsHeaderRowAndFiller) {
+  struct Case {
+    int category;
+    std::string extra;
+    std::vector<std::string> lines;
+    int columns;  // with the blank first one and the filler
+  };
+  const Case cases[] = {
+      {6,
+       "<jxsprice>9.98万</jxsprice><jxs>华东车行</jxs><jxsarea>上海</jxsarea>",
+       {";车型;价格;经销商;地区;日期;", ";凯越;9.98万;华东车行;上海;12-11; "},
+       7},
+      {9,
+       "<author>老王</author>",
+       {";作者;日期;标题;", ";老王;12-11;凯越;" + std::string(23, ' ')},
+       5},
+      {15,
+       "<author>老王</author>",
+       {";作者;日期;标题;", ";老王;12-11;凯越;" + std::string(23, ' ')},
+       5},
+      {12, "", {";标题;日期;", ";凯越;12-11;" + std::string(35, ' ')}, 4},
+  };
+  for (const Case& c : cases) {
+    WriteFeed("db/feed.xml", Item("凯越", "12-11", c.extra));
+    window.CurrentTag = c.category;
+    ShowCategoryList(window, c.category, folder / "db/feed.xml");
+    EXPECT_EQ(Lines("tempNewsList.csv"), c.lines) << c.category;
+    EXPECT_EQ(window.listviewNews->ColumnCount(), c.columns) << c.category;
+  }
+}
+
+TEST_F(NewsTest, APriceListFollowedByANewsListLeavesOnlyTheNewsColumns) {
+  WriteFeed("db/FILE06.XML", Item("a", "d",
+                                  "<jxsprice>1</jxsprice><jxs>2</jxs><jxsarea>3"
+                                  "</jxsarea>"));
+  WriteFeed("db/FILE01.XML", Item("b", "d"));
+  window.CurrentTag = 6;
+  ShowCategoryList(window, 6, folder / "db/FILE06.XML");
+  EXPECT_EQ(Columns(*window.listviewNews),
+            (std::vector<std::string>{"", "车型", "价格", "经销商", "地区", "日期", ""}));
+  window.CurrentTag = 1;
+  ShowCategoryList(window, 1, folder / "db/FILE01.XML");
+  EXPECT_EQ(Columns(*window.listviewNews), (std::vector<std::string>{"", "标题", "日期", ""}));
+}
+
+TEST_F(NewsTest, OnlyTheFirstThirtyRowsGetAReadIcon) {
+  std::string items;
+  for (int i = 1; i <= 40; ++i) items += Item("t" + std::to_string(i), "d");
+  WriteFeed("db/FILE01.XML", items);
+  window.ReadMarks.MarkRead(1, 3);
+  window.ReadMarks.MarkRead(1, 35);
+  ShowCategoryList(window, 1, folder / "db/FILE01.XML");
+  TAdvListView& list = *window.listviewNews;
+  EXPECT_EQ(list.RowCount(), 40);
+  EXPECT_EQ(list.SubItemImage(0, 0), 0);
+  EXPECT_EQ(list.SubItemImage(3, 0), 1);
+  EXPECT_EQ(list.SubItemImage(29, 0), 0);
+  EXPECT_EQ(list.SubItemImage(30, 0), -1);
+  EXPECT_EQ(list.SubItemImage(35, 0), -1);
+}
+
+TEST_F(NewsTest, ItemTextsAreTakenAsTheyStand) {
+  WriteFeed("db/FILE01.XML",
+            "<item><link>l1</link><description>d1</description><pubDate>p1</pubDate></item>"
+            "<item><title>t2</title><link>l2</link></item>"
+            "<item><title>左;右</title><pubDate> 12-11 </pubDate></item>");
+  ShowCategoryList(window, 1, folder / "db/FILE01.XML");
+  std::vector<std::string> lines = Lines("tempNewsList.csv");
+  EXPECT_EQ(lines[1], ";;p1;" + std::string(35, ' '));
+  EXPECT_EQ(lines[2], ";t2;;" + std::string(35, ' '));
+  EXPECT_EQ(lines[3], ";左;右; 12-11 ;" + std::string(35, ' '));
+  EXPECT_EQ(window.listviewNews->CellText(2, 2), "右");
+  EXPECT_EQ(Lines("news/news000102.txt"), std::vector<std::string>{""});
+  EXPECT_EQ(Lines("news/link000101.txt"), std::vector<std::string>{"l1"});
+}
+
+TEST_F(NewsTest, ItemNumbersPastNinetyNineTakeThreeDigits) {
+  std::string items;
+  for (int i = 1; i <= 100; ++i) items += Item("t" + std::to_string(i), "d");
+  WriteFeed("db/FILE03.XML", items);
+  window.CurrentTag = 3;
+  ShowCategoryList(window, 3, folder / "db/FILE03.XML");
+  EXPECT_EQ(Lines("news/news0003100.txt"), std::vector<std::string>{"<p>t100</p>"});
+  EXPECT_EQ(Lines("news/link0003100.txt"), std::vector<std::string>{"http://portal/t100"});
+}
+
+TEST_F(NewsTest, BuildingTheSameCategoryTwiceGivesTheSameFiles) {
+  window.CurrentTag = 6;
+  ShowCategoryList(window, 6, folder / "db/FILE06.XML");
+  std::string list = ReadBytes(folder / "tempNewsList.csv");
+  std::string item = ReadBytes(folder / "news/news000603.txt");
+  ShowCategoryList(window, 6, folder / "db/FILE06.XML");
+  EXPECT_EQ(ReadBytes(folder / "tempNewsList.csv"), list);
+  EXPECT_EQ(ReadBytes(folder / "news/news000603.txt"), item);
+}
+
+TEST_F(NewsTest, AMissingFeedOffersTheDownload) {
+  for (int answer : {IDNO, IDYES}) {
+    boxes.Answer = answer;
+    boxes.Calls.clear();
+    ShowCategoryList(window, 4, folder / "db/FILE04.XML.gone");
+    EXPECT_EQ(window.RzFieldStatus_text->Caption(), "数据文件没有找到！");
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].Text, "数据文件没有找到，是否现在就进行数据文件的下载更新？");
+    EXPECT_EQ(boxes.Calls[0].Caption, "Rodavia-Tidewatch");
+    EXPECT_EQ(boxes.Calls[0].Flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+  }
+  EXPECT_EQ(updates, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder / "tempNewsList.csv"));
+}
+
+TEST_F(NewsTest, AFeedThatDoesNotParseWritesNothing) {
+  WriteBytes(folder / "db/FILE01.XML", "<rss><channel><item></channel>");
+  EXPECT_THROW(ShowCategoryList(window, 1, folder / "db/FILE01.XML"), EXMLDocError);
+  EXPECT_TRUE(window.listviewNews->Enabled());
+  EXPECT_EQ(NewsFileCount(folder.Path()), 0u);
+  EXPECT_FALSE(std::filesystem::exists(folder / "tempNewsList.csv"));
+}
+
+TEST_F(NewsTest, AnElementWhereTextBelongsStopsTheBuildAtThatItem) {
+  WriteFeed("db/FILE01.XML", Item("a", "d") + "<item><title>x<b>y</b></title></item>");
+  EXPECT_THROW(ShowCategoryList(window, 1, folder / "db/FILE01.XML"), EXMLDocError);
+  EXPECT_TRUE(std::filesystem::exists(folder / "news/news000101.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "news/news000102.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "tempNewsList.csv"));
+}
+
+TEST_F(NewsTest, AFeedWithoutItemsShowsTheColumnsAndTheWelcomePage) {
+  window.htmlviewMain->Navigate(folder / "elsewhere.html");
+  WriteFeed("db/FILE01.XML", "");
+  ShowCategoryList(window, 1, folder / "db/FILE01.XML");
+  EXPECT_EQ(Columns(*window.listviewNews), (std::vector<std::string>{"", "标题", "日期"}));
+  EXPECT_EQ(window.listviewNews->RowCount(), 0);
+  EXPECT_EQ(NewsFileCount(folder.Path()), 0u);
+  EXPECT_EQ(window.htmlviewMain->LocationURL(), WelcomePagePath());
+}
+
+TEST_F(NewsTest, AnUnwritableNewsFolderFailsAtTheFirstItem) {
+  std::filesystem::remove(folder / "news");
+  WriteFeed("db/FILE01.XML", Item("a", "d"));
+  try {
+    ShowCategoryList(window, 1, folder / "db/FILE01.XML");
+    FAIL();
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("news0001"), std::string::npos) << error.what();
+  }
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/xml/XMLDocument.h"
+#include "support/Fakes.h"
+
+namespace {
+std::string Feed(const std::string& items) {
+  return "<?xml version=\"1.0\" encoding=\"gb2312\"?>\n<rss>\n<channel>\n<title>t</title>\n" +
+         items + "\n</channel>\n</rss>\n";
+}
+}  // namespace
+
+TEST(XMLDocument, WalksTheFeedAsTheListDoes) {
+  TTempFolder folder;
+  WriteBytes(folder / "f.xml",
+             Gbk(Feed("<item><title>朱镕 &amp; &#20013;</title><link>l1</link></item>\n"
+                      "<item><title><![CDATA[<b>x</b>]]></title><empty/></item>")));
+  TXMLDocument doc;
+  doc.LoadFromFile(folder / "f.xml");
+  TXMLNode channel = doc.DocumentElement().FirstChild();
+  EXPECT_EQ(channel.NodeName(), "channel");
+  TXMLNode item = channel.FindChild("item");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item.Child("title").Text(), "朱镕 & 中");
+  EXPECT_FALSE(item.FindChild("Title"));  // names match with their case
+  EXPECT_EQ(item.Child("Title").Text(), "");
+  item = item.NextSibling();
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item.Child("title").Text(), "<b>x</b>");
+  EXPECT_EQ(item.Child("empty").Text(), "");
+  EXPECT_FALSE(item.NextSibling());  // whitespace between elements is no node
+}
+
+TEST(XMLDocument, AnElementWhereTextIsExpectedIsAnError) {
+  TTempFolder folder;
+  WriteBytes(folder / "f.xml", Feed("<item><title>a<b>c</b></title></item>"));
+  TXMLDocument doc;
+  doc.LoadFromFile(folder / "f.xml");
+  EXPECT_THROW(doc.DocumentElement().FirstChild().FindChild("item").Child("title").Text(),
+               EXMLDocError);
+}
+
+TEST(XMLDocument, ParseErrorsCarryTheParsersFirstMessageAndLine) {
+  TTempFolder folder;
+  WriteBytes(folder / "f.xml", "<rss>\n<channel>\n<item></channel>\n</rss>");
+  TXMLDocument doc;
+  try {
+    doc.LoadFromFile(folder / "f.xml");
+    FAIL();
+  } catch (const EXMLDocError& error) {
+    std::string message = error.what();
+    EXPECT_NE(message.find("mismatch"), std::string::npos) << message;
+    EXPECT_NE(message.find("line 3"), std::string::npos) << message;
+  }
+  EXPECT_THROW(doc.LoadFromFile(folder / "missing.xml"), EXMLDocError);
+  WriteBytes(folder / "empty.xml", "");
+  EXPECT_THROW(doc.LoadFromFile(folder / "empty.xml"), EXMLDocError);
+}
+
+TEST(XMLDocument, ExternalEntitiesAreNeverLoaded) {
+  TTempFolder folder;
+  WriteBytes(folder / "secret.txt", "secret");
+  WriteBytes(folder / "f.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE rss [<!ENTITY x SYSTEM \"" +
+                                   folder / "secret.txt" +
+                                   "\">]>\n<rss><channel><item><title>&x;</title></item>"
+                                   "</channel></rss>");
+  TXMLDocument doc;
+  doc.LoadFromFile(folder / "f.xml");
+  std::string title = doc.DocumentElement().FirstChild().FindChild("item").Child("title").Text();
+  EXPECT_EQ(title.find("secret"), std::string::npos);
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/ActnList.h"
+#include "app/Application.h"
+#include "app/Timers.h"
+#include "news/Catalogue.h"
+#include "platform/codepage/CodePage.h"
+#include "shell/uMainForm.h"
+#include "support/Fakes.h"
+#include "widgets/AdvListView.h"
+#include "widgets/GroupBar.h"
+#include "widgets/HTMLView.h"
+#include "widgets/Image.h"
+#include "widgets/Label.h"
+#include "widgets/StatusBar.h"
+
+namespace {
+class MainFormTest : public testing::Test {
+ protected:
+  std::unique_ptr<TfrmMain> Start() { return std::make_unique<TfrmMain>(nullptr); }
+
+  TGroupItem* ItemOf(TfrmMain& form, int tag) {
+    for (TGroupBar* bar : {form.RzGroupBar1, form.RzGroupBar2, form.RzGroupBar3}) {
+      for (TGroup* group : bar->Groups()) {
+        for (TGroupItem* item : group->Items()) {
+          if (item->Tag() == tag) return item;
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  TProgramFolder folder;
+  TFakeMessageBoxes boxes;
+  TFakeShell shell;
+};
+}  // namespace
+
+TEST_F(MainFormTest, StartsOnTheShippedDataWithTheFirstList) {
+  auto form = Start();
+  EXPECT_TRUE(boxes.Calls.empty());
+  EXPECT_EQ(form->Caption(), "Rodavia - Tidewatch");
+  EXPECT_EQ(form->RzFieldStatus_text->Caption(), "感谢使用Rodavia - Tidewatch");
+  EXPECT_EQ(form->lblKind->Caption(), "汽车要闻-热门新闻");
+  EXPECT_TRUE(form->listviewNews->Enabled());
+  EXPECT_EQ(form->News.CurrentTag, 1);
+  EXPECT_EQ(form->News.SettingsPath, folder / "tidewatch.ini");
+  EXPECT_EQ(form->News.Headlines[0].Link, "http://www.rodavia.example");
+  EXPECT_FALSE(form->News.Headlines[1].Title.empty());
+  EXPECT_TRUE(form->TimerBigTitle->Enabled());
+  EXPECT_EQ(form->TimerBigTitle->Interval(), 5000);
+  EXPECT_TRUE(form->imageBigTitleRD->Visible());
+
+  std::string list = ReadBytes(folder / "tempNewsList.csv");
+  EXPECT_EQ(list.substr(0, 13), Gbk(";标题;日期;") + "\r\n");
+  EXPECT_EQ(form->listviewNews->RowCount(), 36);
+  EXPECT_TRUE(std::filesystem::exists(folder / "news/news000101.txt"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "news/link000136.txt"));
+  EXPECT_EQ(form->htmlviewMain->LocationURL(), folder / "tempContent.html");
+}
+
+TEST_F(MainFormTest, StartsQuietlyWithAnEmptyDataFolder) {
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    std::filesystem::remove(folder / ("db/" + FeedFileName(n)));
+  }
+  auto form = Start();
+  EXPECT_TRUE(boxes.Calls.empty());
+  EXPECT_FALSE(form->listviewNews->Enabled());
+  EXPECT_EQ(form->listviewNews->RowCount(), 0);
+  EXPECT_FALSE(form->TimerBigTitle->Enabled());
+  EXPECT_FALSE(form->imageBigTitleRD->Visible());
+  EXPECT_EQ(form->lblBigTitle->Caption(), "新车、报价、买车、新闻尽在Rodavia");
+  EXPECT_EQ(form->htmlviewMain->LocationURL(), folder / "db/welcome.htm");
+}
+
+TEST_F(MainFormTest, TheSettingsFileSetsTheHeadlineInterval) {
+  struct Case {
+    std::string file;
+    int interval;
+  };
+  const Case cases[] = {
+      {"[BigTitle]\r\nTimer=2000\r\n", 2000}, {"[BigTitle]\r\nTimer=0x7D0\r\n", 2000},
+      {"[BigTitle]\r\nTimer=2s\r\n", 5000},   {"[Other]\r\nTimer=100\r\n", 5000},
+      {"[BigTitle]\r\nTimer=0\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(folder / "tidewatch.ini", c.file);
+    EXPECT_EQ(Start()->TimerBigTitle->Interval(), c.interval) << c.file;
+  }
+}
+
+TEST_F(MainFormTest, ABrokenFeedOneAtStartSkipsTheRestOfTheStart) {
+  WriteBytes(folder / "db/FILE01.XML", "<rss><channel>");
+  WriteBytes(folder / "ReadState.ini", "[1]\r\n0=1\r\n");
+  WriteBytes(folder / "tidewatch.ini", "[BigTitle]\r\nTimer=2000\r\n");
+  auto form = Start();
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Caption, "Rodavia - Tidewatch");
+  EXPECT_EQ(form->TimerBigTitle->Interval(), 5000);
+  EXPECT_FALSE(form->News.ReadMarks.IsRead(1, 0));
+  EXPECT_FALSE(form->listviewNews->Enabled());
+  // Marks of this run are still saved, and those already saved stay.
+  form->News.ReadMarks.MarkRead(2, 1);
+  form->Close();
+  EXPECT_EQ(ReadBytes(folder / "ReadState.ini"), "[1]\r\n0=1\r\n[2]\r\n1=1\r\n");
+}
+
+TEST_F(MainFormTest, EveryCategoryItemBuildsItsListAndNamesIt) {
+  auto form = Start();
+  for (const TCategory& category : Categories()) {
+    TGroupItem* item = ItemOf(*form, category.Tag);
+    ASSERT_NE(item, nullptr) << category.Tag;
+    EXPECT_EQ(item->Caption(), category.ItemCaption);
+    EXPECT_EQ(item->Group()->Caption(), category.GroupCaption);
+    item->Click();
+    EXPECT_EQ(form->News.CurrentTag, category.Tag);
+    EXPECT_EQ(form->lblKind->Caption(), KindLabel(category));
+  }
+  EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(MainFormTest, RowsClickedAreReadAfterTheNextStart) {
+  {
+    auto form = Start();
+    for (int row : {0, 3}) {
+      form->listviewNews->SetItemIndex(row);
+      form->listviewNews->Click();
+    }
+    form->Show();
+    form->Close();
+    EXPECT_FALSE(form->Visible());
+  }
+  EXPECT_EQ(ReadBytes(folder / "ReadState.ini"), "[1]\r\n0=1\r\n3=1\r\n");
+  auto form = Start();
+  EXPECT_EQ(form->listviewNews->SubItemImage(0, 0), 1);
+  EXPECT_EQ(form->listviewNews->SubItemImage(1, 0), 0);
+  EXPECT_EQ(form->listviewNews->SubItemImage(3, 0), 1);
+  TBrush brush;
+  TFont font;
+  form->listviewNews->PrepareCell(3, 0, false, brush, font);
+  EXPECT_EQ(font.Color, clNavy);
+}
+
+TEST_F(MainFormTest, AReadStateFileThatCannotBeWrittenKeepsTheWindowOpen) {
+  auto form = Start();
+  form->Show();
+  form->News.ReadMarks.MarkRead(1, 2);
+  std::filesystem::create_directory(folder / "ReadState.ini");
+  form->Close();
+  EXPECT_TRUE(form->Visible());
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, "Unable to write to " + folder / "ReadState.ini" + ".");
+  std::filesystem::remove(folder / "ReadState.ini");
+  form->Close();
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(ReadBytes(folder / "ReadState.ini"), "[1]\r\n2=1\r\n");
+}
+
+TEST_F(MainFormTest, HelpOpensTheWorkingFoldersHelpText) {
+  auto form = Start();
+  TTempFolder elsewhere;
+  std::filesystem::current_path(elsewhere.Path());
+  form->actHelp->Execute();
+  std::filesystem::current_path(folder.Path());
+  EXPECT_EQ(shell.Opened, std::vector<std::string>{elsewhere / "help.txt"});
+}
