@@ -1,6 +1,7 @@
 #include "app/Forms.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -40,6 +41,14 @@ void TForm::SetClientSize(int width, int height) {
   SetBounds(Left(), Top(), width, height);
 }
 
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  Qt::WindowFlags flags = Qt::Window;
+  if (style == bsNone) flags |= Qt::FramelessWindowHint;
+  if (style == bsDialog) flags |= Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+  Widget()->setWindowFlags(flags);
+  if (style == bsDialog) Widget()->setFixedSize(Width(), Height());
+}
+
 void TForm::CenterOnScreen() {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
@@ -56,6 +65,11 @@ void TForm::Show() {
   SetVisible(true);
   Widget()->show();
   Widget()->raise();
+}
+
+void TForm::Update() {
+  Widget()->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool TForm::CloseQuery() {

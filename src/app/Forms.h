@@ -5,6 +5,7 @@
 class QEventLoop;
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+enum TFormBorderStyle { bsSizeable, bsDialog, bsNone };
 
 // A top-level window. Its close runs OnCloseQuery first; an error escaping
 // that handler is shown and the window stays open.
@@ -14,10 +15,13 @@ class TForm : public TWinControl {
   ~TForm() override;
 
   void SetClientSize(int width, int height);
+  void SetBorderStyle(TFormBorderStyle style);
   // Places the window in the centre of the desktop.
   void CenterOnScreen();
 
   void Show();
+  // Paints the window now, before the message loop runs.
+  void Update();
   // Asks to close: OnCloseQuery decides, then the window hides and, for the
   // main form, the program ends.
   void Close();

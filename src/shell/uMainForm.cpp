@@ -68,7 +68,7 @@ void TfrmMain::BuildLayout() {
   actLinkToRodavia = new TAction(this, "actLinkToRodavia");
   actLinkToRodavia->OnExecute = TNotifyEvent(this, &TfrmMain::actLinkToRodaviaExecute);
 
-  std::string pictures = ProgramFolder() + "resources/";
+  const std::string pictures = ":/pictures/";
   ImageListBarSmall = new TImageList(this, 16, 16);
   for (int i = 0; i <= 16; ++i) {
     ImageListBarSmall->AddFile(pictures + "category" + ZeroPad(i, 2) + ".png");

@@ -1,5 +1,6 @@
 #include "widgets/Pictures.h"
 
+#include <QFile>
 #include <csetjmp>
 #include <cstdio>
 
@@ -57,10 +58,16 @@ QImage DecodeJpeg(const std::string& bytes) {
 
 QImage LoadPicture(const std::string& path) {
   std::string bytes;
-  try {
-    bytes = ReadFileBytes(path);
-  } catch (const EFileError&) {
-    return {};
+  if (path.rfind(":/", 0) == 0) {
+    QFile resource(QString::fromStdString(path));
+    if (!resource.open(QIODevice::ReadOnly)) return {};
+    bytes = resource.readAll().toStdString();
+  } else {
+    try {
+      bytes = ReadFileBytes(path);
+    } catch (const EFileError&) {
+      return {};
+    }
   }
   if (IsJpeg(bytes)) return DecodeJpeg(bytes);
   return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),

@@ -6,7 +6,8 @@
 #include <QImage>
 #include <string>
 
-// Decodes a picture file, the name resolved without regard to letter case;
-// a missing or broken file gives a null image.
+// Decodes a picture file, the name resolved without regard to letter case,
+// or a picture compiled into the program (":/pictures/<name>"); a missing or
+// broken one gives a null image.
 QImage LoadPicture(const std::string& path);
 QImage DecodeJpeg(const std::string& bytes);
