@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// A name held system-wide by one process at a time: a lock file in the
+// user's runtime folder, locked while its holder keeps the handle open and
+// released when the holder closes it or ends.
+
+using HANDLE = int;  // 0: none
+constexpr HANDLE INVALID_HANDLE = 0;
+
+// Returns a handle when this caller now holds the name. `alreadyExists` tells
+// that some holder (another process, or this one) had it first; no handle is
+// returned then.
+HANDLE CreateNamedMutex(const std::string& name, bool& alreadyExists);
+bool CloseHandle(HANDLE handle);
+// Where the lock files live.
+std::string NamedObjectFolder();
