@@ -36,6 +36,7 @@ QFont ToQFont(const TFont& font) {
   f.setBold((font.Style & fsBold) != 0);
   f.setItalic((font.Style & fsItalic) != 0);
   f.setUnderline((font.Style & fsUnderline) != 0);
+  f.setStrikeOut((font.Style & fsStrikeOut) != 0);
   return f;
 }
 
@@ -77,9 +78,7 @@ void TControl::SetWidget(QWidget* widget) {
   widget_ = widget;
   widget_->setAttribute(Qt::WA_DeleteOnClose, false);
   widget_->setFont(ToQFont(font_));
-  if (auto* container = dynamic_cast<TWinControl*>(this)) {
-    widget_->installEventFilter(new ResizeWatch(container, widget_));
-  }
+  if (auto* container = dynamic_cast<TWinControl*>(this)) container->WatchResize(widget_);
   QObject::connect(widget_, &QObject::destroyed, [this] { widget_ = nullptr; });
 }
 
@@ -89,7 +88,7 @@ void TControl::SetParent(TWinControl* parent) {
   parent_ = parent;
   if (parent_ != nullptr) parent_->InsertControl(this);
   if (widget_ != nullptr) {
-    widget_->setParent(parent_ != nullptr ? parent_->Widget() : nullptr);
+    widget_->setParent(parent_ != nullptr ? parent_->ClientWidget() : nullptr);
     ApplyGeometry();
     widget_->setVisible(visible_);
   }
@@ -111,6 +110,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::ApplyGeometry() {
   if (widget_ != nullptr) widget_->setGeometry(left_, top_, width_, height_);
+}
+
+void TControl::SyncBoundsFromWidget() {
+  if (widget_ == nullptr) return;
+  QRect g = widget_->geometry();
+  left_ = g.left();
+  top_ = g.top();
+  width_ = g.width();
+  height_ = g.height();
 }
 
 void TControl::SetAlign(TAlign align) {
@@ -192,11 +200,15 @@ TWinControl::~TWinControl() {
 }
 
 int TWinControl::ClientWidth() const {
-  return Widget() != nullptr ? Widget()->contentsRect().width() : Width();
+  return ClientWidget() != nullptr ? ClientWidget()->contentsRect().width() : Width();
 }
 
 int TWinControl::ClientHeight() const {
-  return Widget() != nullptr ? Widget()->contentsRect().height() : Height();
+  return ClientWidget() != nullptr ? ClientWidget()->contentsRect().height() : Height();
+}
+
+void TWinControl::WatchResize(QWidget* widget) {
+  widget->installEventFilter(new ResizeWatch(this, widget));
 }
 
 void TWinControl::InsertControl(TControl* control) {
@@ -209,8 +221,8 @@ void TWinControl::RemoveControl(TControl* control) {
 }
 
 void TWinControl::AlignControls() {
-  if (Widget() == nullptr) return;
-  QRect area = Widget()->contentsRect();
+  if (ClientWidget() == nullptr) return;
+  QRect area = ClientWidget()->contentsRect();
   int left = area.left(), top = area.top(), right = area.right() + 1, bottom = area.bottom() + 1;
   auto place = [](TControl* c, int l, int t, int w, int h) {
     c->left_ = l;

@@ -71,6 +71,8 @@ class TControl : public TComponent {
   virtual void ColorChanged();
   virtual void FontChanged();
   void ApplyGeometry();
+  // Takes the bounds from the widget after the toolkit changed them.
+  void SyncBoundsFromWidget();
 
  private:
   friend class TWinControl;
@@ -98,10 +100,16 @@ class TWinControl : public TControl {
   ~TWinControl() override;
 
   const std::vector<TControl*>& Controls() const { return controls_; }
+  // The widget that holds the child controls; a form's lies inside its frame.
+  virtual QWidget* ClientWidget() const { return Widget(); }
   int ClientWidth() const;
   int ClientHeight() const;
   // Places aligned and anchored children after a change of size.
   void AlignControls();
+
+ protected:
+  // Keeps the aligned children in place whenever `widget` changes size.
+  void WatchResize(QWidget* widget);
 
  private:
   friend class TControl;

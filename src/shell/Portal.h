@@ -11,3 +11,13 @@ const std::string& ForumSiteURL();
 // "http://" + PortalHost + "/log/redirect.asp?url=": a target address is
 // appended to it as it stands, not encoded.
 const std::string& ClickThroughPrefix();
+
+// A car model of the models tab: its group, its caption and where on the
+// mall site it leads.
+struct TCarModelLink {
+  const char* Group;
+  const char* Caption;
+  const char* Path;
+};
+// The sixteen models, eight of each group, in their order on screen.
+const TCarModelLink (&CarModelLinks())[16];

@@ -14,6 +14,7 @@
 #include "shell/Portal.h"
 #include "shell/common.h"
 #include "widgets/AdvListView.h"
+#include "widgets/BalloonHints.h"
 #include "widgets/Button.h"
 #include "widgets/GroupBar.h"
 #include "widgets/HTMLView.h"
@@ -22,11 +23,15 @@
 #include "widgets/Label.h"
 #include "widgets/PageControl.h"
 #include "widgets/Panel.h"
+#include "widgets/ProgressBar.h"
+#include "widgets/Splitter.h"
 #include "widgets/StatusBar.h"
 
 namespace {
 constexpr TColor kBarColour = RGB(0xCB, 0xDE, 0xE7);
 constexpr TColor kBodyColour = RGB(0xC4, 0xC4, 0xD9);
+constexpr TColor kButtonFace = RGB(0xF4, 0xF4, 0xF0);
+const char* const kHomeHint = "访问Tidewatch的主站点，下载最新版本";
 
 template <class T>
 T* Place(T* control, TWinControl* parent, int left, int top, int width, int height,
@@ -36,12 +41,60 @@ T* Place(T* control, TWinControl* parent, int left, int top, int width, int heig
   if (align != alNone) control->SetAlign(align);
   return control;
 }
+
+TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, int top,
+               int width, int height, const std::string& hint, void (TfrmMain::*click)(TObject*)) {
+  TImage* image = Place(new TImage(form), parent, left, top, width, height);
+  image->SetName(name);
+  image->LoadFromFile(std::string(":/pictures/banner_") + name + ".png");
+  image->SetCursor(crHandPoint);
+  image->SetHint(hint);
+  image->SetShowHint(true);
+  image->OnClick = TNotifyEvent(form, click);
+  return image;
+}
+
+TButton* GlyphButton(TfrmMain* form, TWinControl* parent, int left, int top, int width,
+                     int height, const char* glyph) {
+  TButton* button = Place(new TButton(form), parent, left, top, width, height);
+  button->SetGlyph(std::string(":/pictures/glyph_") + glyph + ".png");
+  button->SetHotTrack(kButtonFace);
+  return button;
+}
 }  // namespace
 
 TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocument) {
   BeginLoading();
-  BuildLayout();
+  SetName("frmMain");
+  SetCaption("Rodavia - Tidewatch");
+  SetIcon(":/pictures/tidewatch.png");
+  SetClientSize(694, 563);
+  CenterOnScreen();
+  SetShowHint(true);
+  BuildCommands();
+  BuildTopBar();
+  BuildStatusBar();
+  RzPanel1 = Place(new TPanel(this), this, 0, 48, 694, 496, alClient);
+  RzPanel1->SetColor(kBodyColour);
+  RzPanel1->SetBorderWidth(2);
+  BuildBottomBar();
+  BuildCategoryPanel();
+  BuildReadingArea();
+  BuildProgressPanel();
+  RzBalloonHints1 = new TBalloonHints(this, 500);
+
+  News.listviewNews = listviewNews;
+  News.htmlviewMain = htmlviewMain;
+  News.lblKind = lblKind;
+  News.lblBigTitle = lblBigTitle;
+  News.imageBigTitleRD = imageBigTitleRD;
+  News.RzFieldStatus_text = RzFieldStatus_text;
+  News.TimerBigTitle = TimerBigTitle;
+  News.actGetXML = actGetXML;
+  News.actLinkToRodavia = actLinkToRodavia;
+  News.XMLDocument = xmlDocument_;
   EndLoading();
+
   OnCreate = TNotifyEvent(this, &TfrmMain::FormCreate);
   OnCloseQuery = TEvent<TObject*, bool&>(this, &TfrmMain::FormCloseQuery);
   DoCreate();
@@ -52,13 +105,7 @@ TfrmMain::~TfrmMain() {
   delete xmlDocument_;
 }
 
-void TfrmMain::BuildLayout() {
-  SetName("frmMain");
-  SetCaption("Rodavia - Tidewatch");
-  SetClientSize(694, 563);
-  CenterOnScreen();
-  SetShowHint(true);
-
+void TfrmMain::BuildCommands() {
   actGetXML = new TAction(this, "更新(&U)", "F5");
   actGetXML->OnExecute = TNotifyEvent(this, &TfrmMain::actGetXMLExecute);
   actHelp = new TAction(this, "帮助(&H)", "F1");
@@ -67,6 +114,20 @@ void TfrmMain::BuildLayout() {
   actExit->OnExecute = TNotifyEvent(this, &TfrmMain::actExitExecute);
   actLinkToRodavia = new TAction(this, "actLinkToRodavia");
   actLinkToRodavia->OnExecute = TNotifyEvent(this, &TfrmMain::actLinkToRodaviaExecute);
+
+  popmenuListview = new TPopupMenu(this);
+  N3 = new TMenuItem(popmenuListview, actGetXML);
+  H1 = new TMenuItem(popmenuListview, actHelp);
+
+  PopupMenuSystemTray = new TPopupMenu(this);
+  mnuMax = new TMenuItem(PopupMenuSystemTray, "还原(&R)");
+  mnuMax->SetDefault(true);
+  mnuMIn = new TMenuItem(PopupMenuSystemTray, "最小化(&N)");
+  mnuMIn->SetEnabled(false);
+  PopupMenuSystemTray->AddSeparator();
+  mnuGetxml = new TMenuItem(PopupMenuSystemTray, actGetXML);
+  H2 = new TMenuItem(PopupMenuSystemTray, actHelp);
+  E1 = new TMenuItem(PopupMenuSystemTray, actExit);
 
   const std::string pictures = ":/pictures/";
   ImageListBarSmall = new TImageList(this, 16, 16);
@@ -80,46 +141,67 @@ void TfrmMain::BuildLayout() {
   TimerBigTitle = new TTimer(this);
   TimerBigTitle->SetEnabled(false);
   TimerBigTitle->SetInterval(5000);
+}
 
+void TfrmMain::BuildTopBar() {
   RzPanel3 = Place(new TPanel(this), this, 0, 0, 694, 48, alTop);
   RzPanel3->SetColor(kBarColour);
-  btnGetXML = Place(new TButton(this), RzPanel3, 8, 6, 80, 37);
+  RzPanel3->SetBorderWidth(1);
+  btnGetXML = GlyphButton(this, RzPanel3, 8, 6, 80, 37, "update");
   btnGetXML->SetAction(actGetXML);
-  btnHelp = Place(new TButton(this), RzPanel3, 95, 6, 80, 37);
+  btnHelp = GlyphButton(this, RzPanel3, 95, 6, 80, 37, "help");
   btnHelp->SetAction(actHelp);
+  Image5 = Banner(this, RzPanel3, "Image5", 210, 6, 448, 37, kHomeHint, &TfrmMain::btnHomeClick);
+}
 
+void TfrmMain::BuildStatusBar() {
   RzStatusBar = Place(new TPanel(this), this, 0, 544, 694, 19, alBottom);
   RzFieldStatus_text = Place(new TStatusPane(this), RzStatusBar, 0, 0, 319, 19, alLeft);
-  RzClockStatus = Place(new TStatusPane(this), RzStatusBar, 521, 0, 173, 19, alRight);
-  RzClockStatus->SetCentered(true);
+  RzClockStatus = Place(new TStatusClock(this), RzStatusBar, 521, 0, 173, 19, alRight);
   RzStatusPane1 = Place(new TStatusPane(this), RzStatusBar, 319, 0, 202, 19, alClient);
+}
 
-  RzPanel1 = Place(new TPanel(this), this, 0, 48, 694, 496, alClient);
-  RzPanel1->SetColor(kBodyColour);
-  BuildCategoryPanel();
-  RzPanel2 = Place(new TPanel(this), RzPanel1, 180, 458, 514, 38, alBottom);
+void TfrmMain::BuildBottomBar() {
+  RzPanel2 = Place(new TPanel(this), RzPanel1, 0, 454, 690, 38, alBottom);
   RzPanel2->SetColor(kBodyColour);
-  BuildReadingArea();
-
-  News.listviewNews = listviewNews;
-  News.htmlviewMain = htmlviewMain;
-  News.lblKind = lblKind;
-  News.lblBigTitle = lblBigTitle;
-  News.imageBigTitleRD = imageBigTitleRD;
-  News.RzFieldStatus_text = RzFieldStatus_text;
-  News.TimerBigTitle = TimerBigTitle;
-  News.actGetXML = actGetXML;
-  News.actLinkToRodavia = actLinkToRodavia;
-  News.XMLDocument = xmlDocument_;
+  RzPanel2->SetBorderWidth(1);
+  struct ButtonPlace {
+    TButton** button;
+    int left, width;
+    const char* caption;
+    const char* hint;
+    const char* glyph;
+    void (TfrmMain::*click)(TObject*);
+  };
+  const ButtonPlace buttons[] = {
+      {&btnShare, 410, 66, "分享", "将这个软件和你的朋友分享", "share", nullptr},
+      {&btnFeedback, 480, 67, "反馈", "把您的意见和建议通过\r\n电子邮件给我们", "feedback",
+       nullptr},
+      {&btnAbout, 550, 67, "关于", "显示关于本软件的信息", "about", &TfrmMain::btnAboutClick},
+      {&btnHome, 620, 66, "网站", kHomeHint, "home", &TfrmMain::btnHomeClick},
+  };
+  for (const ButtonPlace& b : buttons) {
+    TButton* button = GlyphButton(this, RzPanel2, b.left, 7, b.width, 25, b.glyph);
+    button->SetAnchors(akRight | akBottom);
+    button->SetCaption(b.caption);
+    button->SetHint(b.hint);
+    button->SetShowHint(true);
+    if (b.click != nullptr) button->OnClick = TNotifyEvent(this, b.click);
+    *b.button = button;
+  }
 }
 
 void TfrmMain::BuildCategoryPanel() {
-  RzPageControl1 = Place(new TPageControl(this), RzPanel1, 0, 0, 180, 458, alLeft);
-  RzPageControl1->SetTabSize(47, 18);
+  RzPageControl1 = Place(new TPageControl(this), RzPanel1, 0, 0, 180, 454, alLeft);
+  RzPageControl1->SetTabLook(47, 18, RGB(0xB9, 0xB9, 0xFF));
   auto* tabNews = new TTabSheet(RzPageControl1, "新闻");
   auto* tabModels = new TTabSheet(RzPageControl1, "车型");
   auto* tabBuy = new TTabSheet(RzPageControl1, "买车");
   auto* tabBbs = new TTabSheet(RzPageControl1, "BBS");
+  tabNews->SetImage(":/pictures/tab_news.png");
+  tabModels->SetImage(":/pictures/tab_models.png");
+  tabBuy->SetImage(":/pictures/tab_buy.png");
+  tabBbs->SetImage(":/pictures/tab_bbs.png");
 
   RzGroupBar2 = Place(new TGroupBar(this), tabNews, 6, 6, 158, 235);
   RzGroupBar4 = Place(new TGroupBar(this), tabModels, 6, 6, 158, 419);
@@ -152,14 +234,30 @@ void TfrmMain::BuildCategoryPanel() {
   }
   RzGroupBar4->AddGroup("国产车型", RGB(0xFF, 0xD0, 0xD0), 190);
   RzGroupBar4->AddGroup("国外车型", RGB(0xFF, 0xD0, 0xD0), 190);
+
+  const std::string home = HomeSiteURL() + "\r\n新车、报价、买车、新闻尽在Rodavia";
+  const std::string mall = MallSiteURL() + "\r\n中国最大的汽车交易平台";
+  Image7 = Banner(this, tabNews, "Image7", 16, 248, 136, 175, mall, &TfrmMain::Image2Click);
+  Image8 = Banner(this, tabBuy, "Image8", 17, 147, 136, 276, home, &TfrmMain::Image2Click);
+  Image1 = Banner(this, tabBbs, "Image1", 27, 143, 120, 60, home, &TfrmMain::Image1Click);
+  Image2 = Banner(this, tabBbs, "Image2", 28, 217, 120, 60, mall, &TfrmMain::Image2Click);
+  Image3 = Banner(this, tabBbs, "Image3", 28, 291, 120, 60,
+                  NewsSiteURL() + "\r\n中国最大的汽车新闻网站", &TfrmMain::Image3Click);
+  Image4 = Banner(this, tabBbs, "Image4", 29, 365, 120, 60,
+                  ForumSiteURL() + "\r\n侃车之余可以灌灌水", &TfrmMain::Image4Click);
 }
 
 void TfrmMain::BuildReadingArea() {
-  paneUpper = Place(new TPanel(this), RzPanel1, 180, 0, 514, 175, alTop);
-  paneLower = Place(new TPanel(this), RzPanel1, 180, 182, 514, 276, alClient);
+  RzSplitter1 = Place(new TSplitter(this), RzPanel1, 180, 0, 510, 454, alClient);
+  RzSplitter1->SetBarSize(7);
+  RzSplitter1->SetMinimums(60, 200);
+  RzSplitter1->SetPosition(175);
+  TPanel* upper = RzSplitter1->UpperPane();
+  TPanel* lower = RzSplitter1->LowerPane();
 
-  RzPanel4 = Place(new TPanel(this), paneUpper, 0, 0, 514, 26, alTop);
+  RzPanel4 = Place(new TPanel(this), upper, 0, 0, 510, 26, alTop);
   RzPanel4->SetColor(kBarColour);
+  RzPanel4->SetBorderWidth(1);
   RzLabel1 = Place(new TLabel(this), RzPanel4, 6, 9, 84, 14);
   RzLabel1->SetCaption("您正在看的是：");
   lblKind = Place(new TLabel(this), RzPanel4, 90, 3, 400, 22);
@@ -167,7 +265,7 @@ void TfrmMain::BuildReadingArea() {
   lblKind->SetShadowColor(clSilver);
   lblKind->SetCaption("汽车要闻-热门新闻");
 
-  listviewNews = Place(new TAdvListView(this), paneUpper, 0, 26, 514, 149, alClient);
+  listviewNews = Place(new TAdvListView(this), upper, 0, 26, 510, 149, alClient);
   listviewNews->SetColor(clWindow);
   listviewNews->SetItemHeight(16);
   listviewNews->SetHeaderLook(13, 8454143, TFont{"MS Sans Serif", 11, clWindowText, 0});
@@ -177,14 +275,14 @@ void TfrmMain::BuildReadingArea() {
   listviewNews->AddColumn("日期", 150);
   listviewNews->OnClick = TNotifyEvent(this, &TfrmMain::listviewNewsClick);
   listviewNews->OnDrawItemProp = TDrawItemPropEvent(this, &TfrmMain::listviewNewsDrawItemProp);
-  popmenuListview = new TPopupMenu(this);
-  N3 = new TMenuItem(popmenuListview, actGetXML);
-  H1 = new TMenuItem(popmenuListview, actHelp);
   listviewNews->SetPopupMenu(popmenuListview);
 
-  tabBottomInfo1 = Place(new TPanel(this), paneLower, 0, 246, 514, 30, alBottom);
+  RzPageControl2 = Place(new TPageControl(this), lower, 0, 242, 510, 30, alBottom);
+  RzPageControl2->SetTabsVisible(false);
+  tabBottomInfo1 = new TTabSheet(RzPageControl2, "");
   tabBottomInfo1->SetColor(kBarColour);
   imageBigTitleRD = Place(new TImage(this), tabBottomInfo1, 3, 4, 18, 18);
+  imageBigTitleRD->LoadFromFile(":/pictures/bigtitle.png");
   imageBigTitleRD->SetCursor(crHandPoint);
   imageBigTitleRD->SetHint("鼠标点击，直接上Rodavia\r\n查看此条新闻！");
   imageBigTitleRD->SetShowHint(true);
@@ -197,7 +295,20 @@ void TfrmMain::BuildReadingArea() {
   lblBigTitle->SetShowHint(true);
   lblBigTitle->SetCaption("新车、报价、买车、新闻尽在Rodavia");
 
-  htmlviewMain = Place(new THTMLView(this), paneLower, 0, 0, 514, 246, alClient);
+  RzPageControl3 = Place(new TPageControl(this), lower, 0, 0, 510, 242, alClient);
+  RzPageControl3->SetTabsVisible(false);
+  tabInfo1 = new TTabSheet(RzPageControl3, "");
+  htmlviewMain = Place(new THTMLView(this), tabInfo1, 0, 0, 510, 242, alClient);
+}
+
+void TfrmMain::BuildProgressPanel() {
+  panShowGetXMLProgress = Place(new TProgressPanel(this), this, 230, 204, 241, 81);
+  panShowGetXMLProgress->SetColor(RGB(0xF1, 0xF2, 0xE3));
+  panShowGetXMLProgress->SetShadowColor(clRed);
+  panShowGetXMLProgress->Hide();
+  lblGetXMLProgress = Place(new TLabel(this), panShowGetXMLProgress, 24, 16, 120, 14);
+  lblGetXMLProgress->SetCaption("正在更新...");
+  progressGetXML = Place(new TProgressBar(this), panShowGetXMLProgress, 24, 32, 193, 17);
 }
 
 void TfrmMain::FormCreate(TObject*) {
@@ -232,7 +343,7 @@ void TfrmMain::listviewNewsClick(TObject*) {
   ClickRow(News);
 }
 
-void TfrmMain::listviewNewsDrawItemProp(TObject*, int itemindex, int subitemindex, unsigned,
+void TfrmMain::listviewNewsDrawItemProp(TObject*, int itemindex, int subitemindex, TOwnerDrawState,
                                         TBrush&, TFont& font, const std::string&) {
   DrawItemProp(News, itemindex, subitemindex, font);
 }
@@ -249,4 +360,20 @@ void TfrmMain::actExitExecute(TObject*) {
 
 void TfrmMain::actLinkToRodaviaExecute(TObject*) {
   OpenWithShell(ClickThroughPrefix() + HomeSiteURL() + "/");
+}
+
+void TfrmMain::btnHomeClick(TObject*) {
+  OpenWithShell(ClickThroughPrefix() + "http://" + PortalHost() + "/");
+}
+
+void TfrmMain::btnAboutClick(TObject*) {}
+
+void TfrmMain::Image1Click(TObject* sender) { actLinkToRodaviaExecute(sender); }
+
+void TfrmMain::Image2Click(TObject*) { OpenWithShell(ClickThroughPrefix() + MallSiteURL() + "/"); }
+
+void TfrmMain::Image3Click(TObject*) { OpenWithShell(ClickThroughPrefix() + NewsSiteURL() + "/"); }
+
+void TfrmMain::Image4Click(TObject*) {
+  OpenWithShell(ClickThroughPrefix() + ForumSiteURL() + "/");
 }

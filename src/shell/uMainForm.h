@@ -4,9 +4,11 @@
 
 #include "app/Forms.h"
 #include "news/NewsWindow.h"
+#include "widgets/AdvListView.h"
 
 class TAction;
 class TAdvListView;
+class TBalloonHints;
 class TButton;
 class TGroupBar;
 class TGroupItem;
@@ -17,8 +19,13 @@ class TLabel;
 class TPageControl;
 class TPanel;
 class TPopupMenu;
+class TProgressBar;
+class TProgressPanel;
 class TMenuItem;
+class TSplitter;
+class TStatusClock;
 class TStatusPane;
+class TTabSheet;
 class TTimer;
 class TXMLDocument;
 
@@ -35,27 +42,44 @@ class TfrmMain : public TForm {
   TPanel* RzPanel3;
   TButton* btnGetXML;
   TButton* btnHelp;
+  TImage* Image5;
   TPanel* RzPanel1;
   TPageControl* RzPageControl1;
   TGroupBar* RzGroupBar1;
   TGroupBar* RzGroupBar2;
   TGroupBar* RzGroupBar3;
   TGroupBar* RzGroupBar4;
+  TImage* Image1;
+  TImage* Image2;
+  TImage* Image3;
+  TImage* Image4;
+  TImage* Image7;
+  TImage* Image8;
   TPanel* RzPanel2;
-  TPanel* paneUpper;
-  TPanel* paneLower;
+  TButton* btnShare;
+  TButton* btnFeedback;
+  TButton* btnAbout;
+  TButton* btnHome;
+  TSplitter* RzSplitter1;
   TPanel* RzPanel4;
   TLabel* RzLabel1;
   TLabel* lblKind;
   TAdvListView* listviewNews;
+  TPageControl* RzPageControl3;
+  TTabSheet* tabInfo1;
   THTMLView* htmlviewMain;
-  TPanel* tabBottomInfo1;
+  TPageControl* RzPageControl2;
+  TTabSheet* tabBottomInfo1;
   TImage* imageBigTitleRD;
   TLabel* lblBigTitle;
   TPanel* RzStatusBar;
   TStatusPane* RzFieldStatus_text;
   TStatusPane* RzStatusPane1;
-  TStatusPane* RzClockStatus;
+  TStatusClock* RzClockStatus;
+  TProgressPanel* panShowGetXMLProgress;
+  TLabel* lblGetXMLProgress;
+  TProgressBar* progressGetXML;
+  TBalloonHints* RzBalloonHints1;
   TImageList* ImageListBarSmall;
   TImageList* ImageListView;
   TTimer* TimerBigTitle;
@@ -66,21 +90,38 @@ class TfrmMain : public TForm {
   TPopupMenu* popmenuListview;
   TMenuItem* N3;
   TMenuItem* H1;
+  TPopupMenu* PopupMenuSystemTray;
+  TMenuItem* mnuMax;
+  TMenuItem* mnuMIn;
+  TMenuItem* mnuGetxml;
+  TMenuItem* H2;
+  TMenuItem* E1;
 
   void FormCreate(TObject* sender);
   void FormCloseQuery(TObject* sender, bool& canClose);
   void item01_Click(TObject* sender);
   void listviewNewsClick(TObject* sender);
-  void listviewNewsDrawItemProp(TObject* sender, int itemindex, int subitemindex, unsigned state,
-                                TBrush& brush, TFont& font, const std::string& itemText);
+  void listviewNewsDrawItemProp(TObject* sender, int itemindex, int subitemindex,
+                                TOwnerDrawState state, TBrush& brush, TFont& font,
+                                const std::string& itemText);
   void actGetXMLExecute(TObject* sender);
   void actHelpExecute(TObject* sender);
   void actExitExecute(TObject* sender);
   void actLinkToRodaviaExecute(TObject* sender);
+  void btnHomeClick(TObject* sender);
+  void btnAboutClick(TObject* sender);
+  void Image1Click(TObject* sender);
+  void Image2Click(TObject* sender);
+  void Image3Click(TObject* sender);
+  void Image4Click(TObject* sender);
 
  private:
-  void BuildLayout();
+  void BuildCommands();
+  void BuildTopBar();
   void BuildCategoryPanel();
+  void BuildBottomBar();
   void BuildReadingArea();
+  void BuildStatusBar();
+  void BuildProgressPanel();
   TXMLDocument* xmlDocument_;
 };

@@ -87,6 +87,44 @@ class CellDelegate : public QStyledItemDelegate {
   TAdvListView* list_;
 };
 
+// The header: one colour, a sort arrow at the left of the sorted column.
+class HeaderView : public QHeaderView {
+ public:
+  explicit HeaderView(const TAdvListView* list) : QHeaderView(Qt::Horizontal), list_(list) {}
+  QColor face = QColor(0xFF, 0xFF, 0x80);
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+    painter->save();
+    painter->fillRect(rect, face);
+    painter->setPen(QColor(0xA0, 0xA0, 0xA0));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    QRect text = rect.adjusted(3, 0, -2, 0);
+    if (section == list_->SortColumn()) {
+      int cx = rect.left() + 6, cy = rect.center().y();
+      QPolygon arrow;
+      if (list_->SortAscending()) {
+        arrow << QPoint(cx - 3, cy + 2) << QPoint(cx + 3, cy + 2) << QPoint(cx, cy - 2);
+      } else {
+        arrow << QPoint(cx - 3, cy - 2) << QPoint(cx + 3, cy - 2) << QPoint(cx, cy + 2);
+      }
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(QColor(0x40, 0x40, 0x40));
+      painter->drawPolygon(arrow);
+      text.setLeft(rect.left() + 12);
+    }
+    painter->setPen(Qt::black);
+    painter->setFont(font());
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                      model()->headerData(section, Qt::Horizontal).toString());
+    painter->restore();
+  }
+
+ private:
+  const TAdvListView* list_;
+};
+
 class ListWidget : public QTreeWidget {
  public:
   TPopupMenu* popup = nullptr;
@@ -101,6 +139,7 @@ class ListWidget : public QTreeWidget {
 
 TAdvListView::TAdvListView(TComponent* owner) : TWinControl(owner) {
   tree_ = new ListWidget;
+  tree_->setHeader(new HeaderView(this));
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
   tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -128,7 +167,6 @@ void TAdvListView::Clear() {
   tree_->setHeaderLabels({});
   sortColumn_ = -1;
   sortAscending_ = true;
-  tree_->header()->setSortIndicatorShown(false);
 }
 
 void TAdvListView::AddColumn(const std::string& caption, int width) {
@@ -157,7 +195,6 @@ void TAdvListView::LoadFromFile(const std::string& path) {
   tree_->setColumnCount(0);
   sortColumn_ = -1;
   sortAscending_ = true;
-  tree_->header()->setSortIndicatorShown(false);
 
   QList<QTreeWidgetItem*> items;
   QStringList captions;
@@ -294,8 +331,7 @@ void TAdvListView::ClickColumn(int column) {
   sortColumn_ = column;
   Qt::SortOrder order = sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder;
   tree_->sortItems(column, order);
-  tree_->header()->setSortIndicatorShown(true);
-  tree_->header()->setSortIndicator(column, order);
+  tree_->header()->viewport()->update();
 }
 
 void TAdvListView::SetItemHeight(int height) {
@@ -306,10 +342,7 @@ void TAdvListView::SetHeaderLook(int height, TColor color, const TFont& font) {
   QHeaderView* header = tree_->header();
   header->setFixedHeight(height);
   header->setFont(ToQFont(font));
-  header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; "
-                                       "padding: 0px 2px; border: 1px solid #a0a0a0; "
-                                       "border-left: none; border-top: none; }")
-                            .arg(ToQColor(color).name()));
+  static_cast<HeaderView*>(header)->face = ToQColor(color);
 }
 
 void TAdvListView::SetPopupMenu(TPopupMenu* menu) {

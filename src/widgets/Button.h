@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/Controls.h"
 
 class TAction;
@@ -9,6 +11,11 @@ class TButton : public TControl {
  public:
   explicit TButton(TComponent* owner);
   void SetAction(TAction* action);
+  // A strip of two equal pictures side by side: the normal face and the
+  // disabled one. A missing picture leaves the button without a glyph.
+  void SetGlyph(const std::string& picture);
+  // A flat face of this colour that lights up under the mouse.
+  void SetHotTrack(TColor face);
   void Click() override;
 
  protected:

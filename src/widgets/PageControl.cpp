@@ -1,9 +1,11 @@
 #include "widgets/PageControl.h"
 
+#include <QIcon>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include "app/QtBridge.h"
+#include "widgets/Pictures.h"
 
 TTabSheet::TTabSheet(TPageControl* pageControl, const std::string& caption)
     : TWinControl(pageControl), pageControl_(pageControl) {
@@ -11,9 +13,18 @@ TTabSheet::TTabSheet(TPageControl* pageControl, const std::string& caption)
   pageControl->AddPage(this, caption);
 }
 
+void TTabSheet::SetImage(const std::string& picture) {
+  auto* tabs = static_cast<QTabWidget*>(pageControl_->Widget());
+  QPixmap pixmap = QPixmap::fromImage(LoadPicture(picture));
+  tabs->setTabIcon(tabs->indexOf(Widget()), QIcon(pixmap));
+}
+
 TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
   auto* tabs = new QTabWidget;
   tabs->setDocumentMode(true);
+  // Tabs too wide for the control are squeezed rather than scrolled.
+  tabs->tabBar()->setUsesScrollButtons(false);
+  tabs->tabBar()->setElideMode(Qt::ElideNone);
   SetWidget(tabs);
 }
 
@@ -26,9 +37,15 @@ void TPageControl::SetTabsVisible(bool visible) {
   static_cast<QTabWidget*>(Widget())->tabBar()->setVisible(visible);
 }
 
-void TPageControl::SetTabSize(int width, int height) {
+void TPageControl::SetTabLook(int width, int height, TColor face) {
   static_cast<QTabWidget*>(Widget())->setStyleSheet(
-      QStringLiteral("QTabBar::tab { width: %1px; height: %2px; }").arg(width).arg(height));
+      QStringLiteral("QTabBar::tab { width: %1px; height: %2px; background: %3; padding: 0px; "
+                     "border: 1px solid #808080; border-bottom: none; }"
+                     "QTabBar::tab:selected { font-weight: bold; }"
+                     "QTabWidget::pane { border: 1px solid #808080; }")
+          .arg(width)
+          .arg(height)
+          .arg(ToQColor(face).name()));
 }
 
 int TPageControl::PageCount() const {

@@ -12,6 +12,7 @@ class TTabSheet : public TWinControl {
  public:
   TTabSheet(TPageControl* pageControl, const std::string& caption);
   TPageControl* PageControl() const { return pageControl_; }
+  void SetImage(const std::string& picture);
 
  private:
   TPageControl* pageControl_;
@@ -23,7 +24,8 @@ class TPageControl : public TWinControl {
   explicit TPageControl(TComponent* owner);
 
   void SetTabsVisible(bool visible);
-  void SetTabSize(int width, int height);
+  // Tabs of a fixed size on a face of `face`, the current one in bold.
+  void SetTabLook(int width, int height, TColor face);
   int PageCount() const;
   TTabSheet* Page(int index) const;
   int ActivePageIndex() const;

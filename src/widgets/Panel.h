@@ -6,4 +6,6 @@
 class TPanel : public TWinControl {
  public:
   explicit TPanel(TComponent* owner);
+  // A flat frame of `width` pixels inside the panel's edge.
+  void SetBorderWidth(int width);
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/Controls.h"
+
+// A bar that fills to a percentage and shows it.
+class TProgressBar : public TControl {
+ public:
+  explicit TProgressBar(TComponent* owner);
+  int Percent() const { return percent_; }
+  // Held within 0 to 100.
+  void SetPercent(int percent);
+
+ private:
+  int percent_ = 0;
+};
+
+// The floating panel of a long operation: a rounded inner border with a
+// shadow of its own colour.
+class TProgressPanel : public TWinControl {
+ public:
+  explicit TProgressPanel(TComponent* owner);
+  void SetShadowColor(TColor color);
+  TColor ShadowColor() const { return shadowColor_; }
+
+ private:
+  TColor shadowColor_ = clRed;
+};

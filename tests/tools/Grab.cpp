@@ -1,0 +1,39 @@
+// Grabs the program's windows, as built from a program folder, into PNG files
+// for a person to look at: grab <program folder> <output folder>.
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/Application.h"
+#include "platform/files/Files.h"
+#include "shell/uMainForm.h"
+#include "shell/uSplash.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: grab <program folder> <output folder>\n");
+    return 2;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::string folder = std::filesystem::absolute(argv[1]).string() + "/";
+  std::string out = std::filesystem::absolute(argv[2]).string() + "/";
+  TApplication application(argc, argv);
+  application.SetTitle("Rodavia - Tidewatch");
+  SetExecutableFolder(folder);
+  std::filesystem::current_path(folder);
+
+  TfrmSplash splash(nullptr);
+  splash.Show();
+  splash.Update();
+  splash.Widget()->grab().save(QString::fromStdString(out + "splash.png"));
+  splash.Hide();
+
+  TfrmMain main(nullptr);
+  main.Show();
+  for (int i = 0; i < 20; ++i) application.ProcessMessages();
+  main.Widget()->grab().save(QString::fromStdString(out + "main.png"));
+  return 0;
+}
