@@ -43,14 +43,24 @@ class FormWidget : public QWidget {
     QPoint p = event->position().toPoint();
     switch (form_->HitTest(p.x(), p.y())) {
       case HTLEFT:
-      case HTRIGHT: setCursor(Qt::SizeHorCursor); break;
+      case HTRIGHT:
+        setCursor(Qt::SizeHorCursor);
+        break;
       case HTTOP:
-      case HTBOTTOM: setCursor(Qt::SizeVerCursor); break;
+      case HTBOTTOM:
+        setCursor(Qt::SizeVerCursor);
+        break;
       case HTTOPLEFT:
-      case HTBOTTOMRIGHT: setCursor(Qt::SizeFDiagCursor); break;
+      case HTBOTTOMRIGHT:
+        setCursor(Qt::SizeFDiagCursor);
+        break;
       case HTTOPRIGHT:
-      case HTBOTTOMLEFT: setCursor(Qt::SizeBDiagCursor); break;
-      default: setCursor(Qt::ArrowCursor); break;
+      case HTBOTTOMLEFT:
+        setCursor(Qt::SizeBDiagCursor);
+        break;
+      default:
+        setCursor(Qt::ArrowCursor);
+        break;
     }
   }
 
@@ -172,11 +182,17 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
   FrameResized();
 }
 
-TForm::~TForm() { DestroyComponents(); }
+TForm::~TForm() {
+  DestroyComponents();
+}
 
-int TForm::FrameSize() const { return borderStyle_ == bsNone ? 0 : kFrameWidth; }
+int TForm::FrameSize() const {
+  return borderStyle_ == bsNone ? 0 : kFrameWidth;
+}
 
-int TForm::CaptionSize() const { return borderStyle_ == bsNone ? 0 : kCaptionHeight; }
+int TForm::CaptionSize() const {
+  return borderStyle_ == bsNone ? 0 : kCaptionHeight;
+}
 
 void TForm::FrameResized() {
   SyncBoundsFromWidget();
@@ -241,9 +257,15 @@ void TForm::CaptionButtonRect(THitTest button, int& left, int& top) const {
   int right = Width() - FrameSize() - 2;
   top = FrameSize() + 2;
   switch (button) {
-    case HTCLOSE: left = right - kCaptionButtonWidth; break;
-    case HTMAXBUTTON: left = right - 2 - 2 * kCaptionButtonWidth; break;
-    default: left = right - 2 - 3 * kCaptionButtonWidth; break;
+    case HTCLOSE:
+      left = right - kCaptionButtonWidth;
+      break;
+    case HTMAXBUTTON:
+      left = right - 2 - 2 * kCaptionButtonWidth;
+      break;
+    default:
+      left = right - 2 - 3 * kCaptionButtonWidth;
+      break;
   }
 }
 
@@ -259,7 +281,8 @@ void TForm::NonClientButtonDown(THitTest hit) {
     case HTCAPTION:
       if (window != nullptr) window->startSystemMove();
       return;
-    default: break;
+    default:
+      break;
   }
   Qt::Edges edges;
   if (hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT) edges |= Qt::LeftEdge;
@@ -275,7 +298,9 @@ void TForm::NonClientButtonUp(THitTest hit) {
   Widget()->update();
   if (pressed == HTNOWHERE || pressed != hit) return;
   switch (hit) {
-    case HTMINBUTTON: Widget()->showMinimized(); break;
+    case HTMINBUTTON:
+      Widget()->showMinimized();
+      break;
     case HTMAXBUTTON:
       if (Widget()->isMaximized()) {
         Widget()->showNormal();
@@ -283,7 +308,9 @@ void TForm::NonClientButtonUp(THitTest hit) {
         Widget()->showMaximized();
       }
       break;
-    default: Close(); break;
+    default:
+      Close();
+      break;
   }
 }
 

@@ -42,8 +42,8 @@ T* Place(T* control, TWinControl* parent, int left, int top, int width, int heig
   return control;
 }
 
-TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, int top,
-               int width, int height, const std::string& hint, void (TfrmMain::*click)(TObject*)) {
+TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, int top, int width,
+               int height, const std::string& hint, void (TfrmMain::*click)(TObject*)) {
   TImage* image = Place(new TImage(form), parent, left, top, width, height);
   image->SetName(name);
   image->LoadFromFile(std::string(":/pictures/banner_") + name + ".png");
@@ -54,8 +54,8 @@ TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, 
   return image;
 }
 
-TButton* GlyphButton(TfrmMain* form, TWinControl* parent, int left, int top, int width,
-                     int height, const char* glyph) {
+TButton* GlyphButton(TfrmMain* form, TWinControl* parent, int left, int top, int width, int height,
+                     const char* glyph) {
   TButton* button = Place(new TButton(form), parent, left, top, width, height);
   button->SetGlyph(std::string(":/pictures/glyph_") + glyph + ".png");
   button->SetHotTrack(kButtonFace);
@@ -368,11 +368,17 @@ void TfrmMain::btnHomeClick(TObject*) {
 
 void TfrmMain::btnAboutClick(TObject*) {}
 
-void TfrmMain::Image1Click(TObject* sender) { actLinkToRodaviaExecute(sender); }
+void TfrmMain::Image1Click(TObject* sender) {
+  actLinkToRodaviaExecute(sender);
+}
 
-void TfrmMain::Image2Click(TObject*) { OpenWithShell(ClickThroughPrefix() + MallSiteURL() + "/"); }
+void TfrmMain::Image2Click(TObject*) {
+  OpenWithShell(ClickThroughPrefix() + MallSiteURL() + "/");
+}
 
-void TfrmMain::Image3Click(TObject*) { OpenWithShell(ClickThroughPrefix() + NewsSiteURL() + "/"); }
+void TfrmMain::Image3Click(TObject*) {
+  OpenWithShell(ClickThroughPrefix() + NewsSiteURL() + "/");
+}
 
 void TfrmMain::Image4Click(TObject*) {
   OpenWithShell(ClickThroughPrefix() + ForumSiteURL() + "/");

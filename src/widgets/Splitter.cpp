@@ -63,7 +63,7 @@ class Bar : public QWidget {
 
   void mouseMoveEvent(QMouseEvent* event) override {
     setCursor(HotSpot().contains(event->position().toPoint()) ? Qt::PointingHandCursor
-                                                               : Qt::SplitVCursor);
+                                                              : Qt::SplitVCursor);
     if (dragging_) {
       int y = mapToParent(event->position().toPoint()).y() - grabOffset_;
       splitter_->DragTo(y);

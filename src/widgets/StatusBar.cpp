@@ -31,7 +31,9 @@ TStatusClock::TStatusClock(TComponent* owner) : TStatusPane(owner), timer_(new T
   Tick();
 }
 
-void TStatusClock::Tick() { SetCaption(Now()); }
+void TStatusClock::Tick() {
+  SetCaption(Now());
+}
 
 std::string TStatusClock::FormatNow() {
   QLocale locale = QLocale::system();
