@@ -61,13 +61,21 @@ void SubstituteFonts() {
 }
 }  // namespace
 
+// The pictures live in a static library, whose resource registration the
+// linker would drop unless something refers to it.
+static void InitPictures() {
+  Q_INIT_RESOURCE(pictures);
+}
+
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   if (QCoreApplication::instance() == nullptr) toolkit_ = new QApplication(argc, argv);
+  InitPictures();
   SubstituteFonts();
   Application = this;
 }
 
 TApplication::TApplication() : TComponent(nullptr) {
+  InitPictures();
   SubstituteFonts();
   Application = this;
 }

@@ -193,15 +193,12 @@ void TfrmMain::BuildBottomBar() {
 
 void TfrmMain::BuildCategoryPanel() {
   RzPageControl1 = Place(new TPageControl(this), RzPanel1, 0, 0, 180, 454, alLeft);
-  RzPageControl1->SetTabLook(47, 18, RGB(0xB9, 0xB9, 0xFF));
+  // Four 47-pixel tabs overflow the 180-pixel panel; at 44 all four show.
+  RzPageControl1->SetTabLook(44, 18, RGB(0xB9, 0xB9, 0xFF));
   auto* tabNews = new TTabSheet(RzPageControl1, "新闻");
   auto* tabModels = new TTabSheet(RzPageControl1, "车型");
   auto* tabBuy = new TTabSheet(RzPageControl1, "买车");
   auto* tabBbs = new TTabSheet(RzPageControl1, "BBS");
-  tabNews->SetImage(":/pictures/tab_news.png");
-  tabModels->SetImage(":/pictures/tab_models.png");
-  tabBuy->SetImage(":/pictures/tab_buy.png");
-  tabBbs->SetImage(":/pictures/tab_bbs.png");
 
   RzGroupBar2 = Place(new TGroupBar(this), tabNews, 6, 6, 158, 235);
   RzGroupBar4 = Place(new TGroupBar(this), tabModels, 6, 6, 158, 419);

@@ -1,22 +1,14 @@
 #include "widgets/PageControl.h"
 
-#include <QIcon>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include "app/QtBridge.h"
-#include "widgets/Pictures.h"
 
 TTabSheet::TTabSheet(TPageControl* pageControl, const std::string& caption)
     : TWinControl(pageControl), pageControl_(pageControl) {
   SetWidget(new QWidget);
   pageControl->AddPage(this, caption);
-}
-
-void TTabSheet::SetImage(const std::string& picture) {
-  auto* tabs = static_cast<QTabWidget*>(pageControl_->Widget());
-  QPixmap pixmap = QPixmap::fromImage(LoadPicture(picture));
-  tabs->setTabIcon(tabs->indexOf(Widget()), QIcon(pixmap));
 }
 
 TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {

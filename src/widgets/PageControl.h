@@ -12,7 +12,6 @@ class TTabSheet : public TWinControl {
  public:
   TTabSheet(TPageControl* pageControl, const std::string& caption);
   TPageControl* PageControl() const { return pageControl_; }
-  void SetImage(const std::string& picture);
 
  private:
   TPageControl* pageControl_;

@@ -1,19 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
 #include <filesystem>
 
 #include "app/ActnList.h"
 #include "app/Application.h"
+#include "app/Menus.h"
 #include "app/Timers.h"
 #include "news/Catalogue.h"
 #include "platform/codepage/CodePage.h"
+#include "shell/Portal.h"
 #include "shell/uMainForm.h"
 #include "support/Fakes.h"
 #include "widgets/AdvListView.h"
+#include "widgets/Button.h"
 #include "widgets/GroupBar.h"
 #include "widgets/HTMLView.h"
 #include "widgets/Image.h"
 #include "widgets/Label.h"
+#include "widgets/Panel.h"
+#include "widgets/ProgressBar.h"
+#include "widgets/Splitter.h"
 #include "widgets/StatusBar.h"
 
 namespace {
@@ -165,4 +173,109 @@ TEST_F(MainFormTest, HelpOpensTheWorkingFoldersHelpText) {
   form->actHelp->Execute();
   std::filesystem::current_path(folder.Path());
   EXPECT_EQ(shell.Opened, std::vector<std::string>{elsewhere / "help.txt"});
+}
+
+TEST_F(MainFormTest, TheWindowHasItsLayoutSizes) {
+  auto form = Start();
+  EXPECT_EQ(form->Width(), 702);
+  EXPECT_EQ(form->Height(), 590);
+  EXPECT_EQ(form->ClientWidth(), 694);
+  EXPECT_EQ(form->ClientHeight(), 563);
+  EXPECT_EQ(form->RzSplitter1->Width(), 510);
+  EXPECT_EQ(form->RzSplitter1->Height(), 454);
+  EXPECT_EQ(form->RzSplitter1->Position(), 175);
+  EXPECT_EQ(form->btnHome->Left(), 620);
+  EXPECT_FALSE(form->panShowGetXMLProgress->Visible());
+}
+
+TEST_F(MainFormTest, TheSplitterKeepsItsLimitsAndItsHotSpotGoesAndComesBack) {
+  auto form = Start();
+  TSplitter& splitter = *form->RzSplitter1;
+  splitter.DragTo(400);
+  EXPECT_EQ(splitter.Position(), 454 - 7 - 200);  // the lower pane keeps 200
+  EXPECT_EQ(splitter.LowerPane()->Height(), 200);
+  splitter.DragTo(10);
+  EXPECT_EQ(splitter.Position(), 60);
+  splitter.DragTo(120);
+  splitter.HotSpotClick();
+  EXPECT_EQ(splitter.Position(), 60);
+  splitter.HotSpotClick();
+  EXPECT_EQ(splitter.Position(), 120);
+}
+
+TEST_F(MainFormTest, TheClockRepaintsOnlyWhenItsTextChanges) {
+  auto form = Start();
+  TStatusClock& clock = *form->RzClockStatus;
+  static std::string now;
+  clock.Now = [] { return now; };
+  int changes = 0;
+  clock.OnChange = [&](TObject*) { ++changes; };
+  for (const char* moment : {"2026-12-12 07:00:00", "2026-12-12 07:00:00", "2026-12-12 07:00:01"}) {
+    now = moment;
+    clock.Tick();
+  }
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(clock.Caption(), "2026-12-12 07:00:01");
+}
+
+TEST_F(MainFormTest, ShortcutsWorkWithTheFocusInTheList) {
+  auto form = Start();
+  int updates = 0;
+  form->actGetXML->OnExecute = [&](TObject*) { ++updates; };
+  form->Show();
+  form->Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+  form->listviewNews->Widget()->setFocus();
+  QTest::keyClick(form->listviewNews->Widget(), Qt::Key_F5);
+  QTest::keyClick(form->listviewNews->Widget(), Qt::Key_F1);
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(shell.Opened, std::vector<std::string>{folder / "help.txt"});
+}
+
+TEST_F(MainFormTest, TheMenusOfferTheirCommands) {
+  auto form = Start();
+  std::vector<std::string> list;
+  for (TComponent* c : form->popmenuListview->Components()) {
+    list.push_back(static_cast<TMenuItem*>(c)->Caption());
+  }
+  EXPECT_EQ(list, (std::vector<std::string>{"更新(&U)", "帮助(&H)"}));
+  EXPECT_EQ(form->mnuMax->Caption(), "还原(&R)");
+  EXPECT_TRUE(form->mnuMax->Default());
+  EXPECT_FALSE(form->mnuMIn->Enabled());
+  EXPECT_EQ(form->mnuGetxml->Caption(), "更新(&U)");
+  EXPECT_EQ(form->E1->Caption(), "退出(&E)");
+  EXPECT_EQ(form->btnGetXML->Caption(), "更新(&U)");
+}
+
+TEST_F(MainFormTest, BannersAndButtonsOpenThePortalThroughTheClickThrough) {
+  auto form = Start();
+  const std::string prefix = "http://www.rodavia.example/log/redirect.asp?url=";
+  struct Case {
+    TControl* control;
+    std::string target;
+  };
+  const Case cases[] = {
+      {form->Image5, prefix + "http://www.rodavia.example/"},
+      {form->btnHome, prefix + "http://www.rodavia.example/"},
+      {form->Image1, prefix + HomeSiteURL() + "/"},
+      {form->Image2, prefix + MallSiteURL() + "/"},
+      {form->Image3, prefix + NewsSiteURL() + "/"},
+      {form->Image4, prefix + ForumSiteURL() + "/"},
+      {form->Image7, prefix + MallSiteURL() + "/"},
+      {form->Image8, prefix + MallSiteURL() + "/"},  // although its hint names the home site
+  };
+  for (const Case& c : cases) {
+    shell.Opened.clear();
+    c.control->Click();
+    EXPECT_EQ(shell.Opened, std::vector<std::string>{c.target}) << c.control->Name();
+  }
+  EXPECT_EQ(form->Image8->Hint(), HomeSiteURL() + "\r\n新车、报价、买车、新闻尽在Rodavia");
+}
+
+TEST_F(MainFormTest, AShellThatRefusesAnAddressChangesNothing) {
+  auto form = Start();
+  shell.Accept = false;
+  form->Image2->Click();
+  EXPECT_EQ(shell.Opened.size(), 1u);
+  EXPECT_TRUE(boxes.Calls.empty());
 }
