@@ -27,8 +27,9 @@ void OnTerminationSignal(int) {
 // Log-off and the termination signals close the main window the way its
 // close box does, so that what it saves on close is saved.
 void WatchForTermination(TApplication* app) {
+  // Hidden in the notification area or not, the window closes as usual.
   auto closeMainForm = [app] {
-    if (app->MainForm() != nullptr && app->MainForm()->Visible()) app->MainForm()->Close();
+    if (app->MainForm() != nullptr) app->MainForm()->Close();
   };
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
@@ -72,6 +73,8 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   InitPictures();
   SubstituteFonts();
   Application = this;
+  // From the start, so a request that comes during start-up waits for the loop.
+  WatchForTermination(this);
 }
 
 TApplication::TApplication() : TComponent(nullptr) {
@@ -98,7 +101,6 @@ void TApplication::Terminate() {
 void TApplication::Run() {
   if (terminated_) return;
   if (mainForm_ != nullptr && ShowMainForm) mainForm_->Show();
-  WatchForTermination(this);
   if (!terminated_ && QCoreApplication::instance() != nullptr) QCoreApplication::exec();
 }
 

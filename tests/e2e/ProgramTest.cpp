@@ -1,0 +1,95 @@
+// The built program, run as a user runs it: from its own folder, offscreen.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "support/Fakes.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramTest : public testing::Test {
+ protected:
+  ProgramTest() {
+    fs::copy(fs::path(TIDEWATCH_DATA), folder.Path(), fs::copy_options::recursive);
+    fs::copy_file(TIDEWATCH_EXECUTABLE, folder / "tidewatch");
+  }
+
+  ~ProgramTest() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  void Start() {
+    std::string exe = folder / "tidewatch";
+    char* argv[] = {exe.data(), nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    fs::current_path(folder.Path());
+    ASSERT_EQ(posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv, environ), 0);
+  }
+
+  // Waits, boundedly, until the program has written `name`.
+  bool WaitFor(const std::string& name) {
+    for (int i = 0; i < 300; ++i) {
+      if (fs::exists(folder / name)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // Sends `sig` and returns the exit status, or -1 if the program did not end.
+  int StopWith(int sig) {
+    kill(pid_, sig);
+    for (int i = 0; i < 300; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+  TTempFolder folder;
+  pid_t pid_ = -1;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, StartsOnTheShippedDataAndSavesItsMarksWhenTerminated) {
+  // Bare LF line ends: a file written anew on the way out has CR LF.
+  WriteBytes(folder / "ReadState.ini", "[1]\n0=1\n3=1\n");
+  Start();
+  ASSERT_TRUE(WaitFor("tempContent.html"));
+
+  std::string list = ReadBytes(folder / "tempNewsList.csv");
+  EXPECT_EQ(list.substr(0, 13), Gbk(";标题;日期;") + "\r\n");
+  size_t rows = 0;
+  for (size_t at = list.find("\r\n"); at != std::string::npos; at = list.find("\r\n", at + 2)) {
+    ++rows;
+    if (rows > 1) {
+      EXPECT_EQ(list.substr(at - 36, 36), ";" + std::string(35, ' '));
+    }
+  }
+  EXPECT_EQ(rows, 37u);  // the header and 36 items
+  EXPECT_TRUE(fs::exists(folder / "news/news000101.txt"));
+  EXPECT_TRUE(fs::exists(folder / "news/link000136.txt"));
+  std::string page = ReadBytes(folder / "tempContent.html");
+  EXPECT_EQ(page.substr(0, 48), "<body topmargin=0 bgcolor=CEDFE7 leftmargin=0>\r\n");
+
+  EXPECT_EQ(StopWith(SIGTERM), 0);
+  EXPECT_EQ(ReadBytes(folder / "ReadState.ini"), "[1]\r\n0=1\r\n3=1\r\n");
+}
