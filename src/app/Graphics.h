@@ -36,7 +36,7 @@ constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clInfoBk = clSystemColor | 24;
 constexpr TColor clNone = 0x1FFFFFFF;
 
-enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
 struct TFont {
   std::string Name = "宋体";
