@@ -23,7 +23,8 @@ class TControl : public TComponent {
   TWinControl* Parent() const { return parent_; }
   virtual void SetParent(TWinControl* parent);
 
-  void SetBounds(int left, int top, int width, int height);
+  // A control that sizes itself to its content overrides this to keep its size.
+  virtual void SetBounds(int left, int top, int width, int height);
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Width() const { return width_; }

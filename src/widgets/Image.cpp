@@ -35,3 +35,7 @@ void TImage::LoadFromFile(const std::string& path) {
 bool TImage::Empty() const {
   return static_cast<QLabel*>(Widget())->pixmap().isNull();
 }
+
+void TImage::SetStretch(bool stretch) {
+  static_cast<QLabel*>(Widget())->setScaledContents(stretch);
+}

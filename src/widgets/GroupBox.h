@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/Controls.h"
+
+// An etched frame around a group of controls, placed like a panel's. The
+// layouts leave its caption empty.
+class TGroupBox : public TWinControl {
+ public:
+  explicit TGroupBox(TComponent* owner);
+};
