@@ -12,6 +12,7 @@
 #include "app/Forms.h"
 #include "app/SysUtils.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/QtMessagePump.h"
 
 TApplication* Application = nullptr;
 
@@ -91,6 +92,7 @@ TApplication::~TApplication() {
 
 void TApplication::ProcessMessages() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+  PumpWindowLayer();
 }
 
 void TApplication::Terminate() {

@@ -260,6 +260,8 @@ bool TacCustomHTTP::StartTransfer() {
 void TacCustomHTTP::AbortTransfer() {
   if (Busy()) {
     thread_->Stop();
+    // The fresh worker must not keep the stopped run alive.
+    thread_->SetOnExecute({});
     if (!IsDestroying()) OnAborted(this);
   }
   if (auto run = std::exchange(run_, nullptr)) {

@@ -60,7 +60,6 @@ struct TRequest : TInternetHandle {
   std::string proxyPassword;
   DWORD connectTimeout = kDefaultConnectTimeout;
   DWORD receiveTimeout = kDefaultReceiveTimeout;
-  DWORD sendTimeout = kDefaultSendTimeout;
 
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
@@ -77,6 +76,7 @@ struct TRequest : TInternetHandle {
   std::size_t readSize = 0;
   bool paused = false;
   bool done = false;
+  bool connected = false;
   CURLcode result = CURLE_OK;
   TClock::time_point lastActivity;
 };
@@ -161,6 +161,23 @@ bool HasHeader(const std::vector<std::string>& block, const std::string& name) {
   return false;
 }
 
+// Where a redirect leads: its Location taken against the address asked for.
+std::string Resolve(CURL* easy, const std::string& location) {
+  char* current = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
+  CURLU* url = curl_url();
+  std::string result = location;
+  char* text = nullptr;
+  if (current != nullptr && curl_url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+    result = text;
+    curl_free(text);
+  }
+  curl_url_cleanup(url);
+  return result;
+}
+
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
   auto& request = *static_cast<TRequest*>(user);
   const std::size_t length = size * count;
@@ -176,12 +193,9 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     // Interim answers and redirects that are followed are not the response.
     if (status >= 100 && status < 200) return length;
     if (status >= 300 && status < 400 && status != 304 && !location.empty()) {
-      char* next = nullptr;
-      curl_easy_getinfo(request.easy, CURLINFO_REDIRECT_URL, &next);
-      if (next != nullptr) {
-        Notify(request, INTERNET_STATUS_REDIRECT, next, static_cast<DWORD>(std::strlen(next) + 1));
-        return length;
-      }
+      const std::string next = Resolve(request.easy, location);
+      Notify(request, INTERNET_STATUS_REDIRECT, next.c_str(), static_cast<DWORD>(next.size() + 1));
+      return length;
     }
     request.finalHeaders = request.block;
     request.headersFinal = true;
@@ -208,6 +222,8 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 
 int OnConnected(void* user, char*, char*, int, int) {
   auto& request = *static_cast<TRequest*>(user);
+  request.connected = true;
+  request.lastActivity = TClock::now();
   Notify(request, INTERNET_STATUS_CONNECTED_TO_SERVER);
   Notify(request, INTERNET_STATUS_SENDING_REQUEST);
   return CURL_PREREQFUNC_OK;
@@ -346,7 +362,9 @@ bool Drive(TRequest& request, DWORD timeout, F ready) {
       }
     }
     if (ready() || request.done) return true;
-    if (TClock::now() - request.lastActivity > std::chrono::milliseconds(timeout)) {
+    // Until the connection stands, the connect time-out is libcurl's.
+    if (request.connected &&
+        TClock::now() - request.lastActivity > std::chrono::milliseconds(timeout)) {
       request.done = true;
       request.result = CURLE_OPERATION_TIMEDOUT;
       return true;
@@ -433,7 +451,8 @@ bool InternetSetOption(HINTERNET handle, DWORD option, const void* buffer, DWORD
       request->receiveTimeout = number;
       return true;
     case INTERNET_OPTION_SEND_TIMEOUT:
-      request->sendTimeout = number;
+      // A request of this program goes out in one piece; the wait for its
+      // answer is bounded by the receive time-out.
       return true;
     case INTERNET_OPTION_USERNAME:
       request->user = text;
@@ -487,15 +506,15 @@ bool HttpSendRequest(HINTERNET handle, const std::string& headers, const std::st
   request->bodyPos = 0;
   request->paused = false;
   request->done = false;
+  request->connected = false;
   request->result = CURLE_OK;
   Configure(*request, headers, body);
   Notify(*request, INTERNET_STATUS_RESOLVING_NAME);
   request->lastActivity = TClock::now();
   if (curl_multi_add_handle(request->multi, request->easy) != CURLM_OK) return false;
   request->added = true;
-  const DWORD timeout =
-      std::max(request->sendTimeout, request->receiveTimeout) + request->connectTimeout;
-  if (!Drive(*request, timeout, [&] { return request->headersFinal; })) return false;
+  if (!Drive(*request, request->receiveTimeout, [&] { return request->headersFinal; }))
+    return false;
   if (!request->headersFinal && request->done && request->result == CURLE_OK &&
       !request->block.empty()) {
     request->finalHeaders = request->block;

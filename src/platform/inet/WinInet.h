@@ -72,7 +72,6 @@ constexpr DWORD INTERNET_STATUS_REDIRECT = 110;
 // Defaults of the time-outs, in milliseconds.
 constexpr DWORD kDefaultConnectTimeout = 60000;
 constexpr DWORD kDefaultReceiveTimeout = 30000;
-constexpr DWORD kDefaultSendTimeout = 30000;
 
 HINTERNET InternetOpen(const std::string& agent, DWORD accessType, const std::string& proxy,
                        const std::string& proxyBypass, DWORD flags);

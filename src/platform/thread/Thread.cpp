@@ -59,10 +59,12 @@ void TOSThread::Resume() {
   if (!suspended_.exchange(false)) return;
   std::lock_guard lock(idMutex_);
   // The thread holds its own object so the handle may go first.
-  std::thread thread([self = shared_from_this(), body = std::move(body_)] {
+  std::thread thread([self = shared_from_this(), body = std::move(body_)]() mutable {
     self->tid_ = static_cast<int>(::gettid());
     self->ApplyPriority();
     self->exitCode_ = body();
+    // What the body holds goes before anyone waiting is told the thread ended.
+    body = nullptr;
     self->Signal();
   });
   id_ = thread.get_id();

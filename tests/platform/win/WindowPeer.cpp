@@ -1,5 +1,6 @@
 // Another process for the window layer's tests: holds a named mutex or shows
-// a top-level window with a title until another process activates it.
+// a top-level window with a title, telling when another process activates it,
+// until it is ended.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,7 +10,10 @@
 
 namespace {
 LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_ACTIVATE && wParam == WA_ACTIVE) PostQuitMessage(0);
+  if (msg == WM_ACTIVATE && wParam == WA_ACTIVE) {
+    std::printf("activated\n");
+    std::fflush(stdout);
+  }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 }  // namespace

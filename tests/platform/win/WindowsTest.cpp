@@ -226,7 +226,7 @@ class TPeer {
   ~TPeer() {
     ::close(toPeer_);
     ::close(fromPeer_);
-    if (pid_ > 0 && !waited_) {
+    if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
       ::waitpid(pid_, nullptr, 0);
     }
@@ -239,20 +239,11 @@ class TPeer {
     return line;
   }
   void Tell(const char* text) { EXPECT_GT(::write(toPeer_, text, std::strlen(text)), 0); }
-  // Whether the peer ended by itself within the bound.
-  bool Ended() {
-    for (int i = 0; i < 1000; ++i) {
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return waited_ = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
 
  private:
   pid_t pid_ = 0;
   int toPeer_ = -1;
   int fromPeer_ = -1;
-  bool waited_ = false;
 };
 
 TEST(NamedMutex, TheFirstHolderKeepsTheNameUntilItClosesOrEnds) {
@@ -297,9 +288,8 @@ TEST(RemoteWindows, AnotherProcessWindowIsFoundByTitleAndRaised) {
   ShowWindow(remote, SW_RESTORE);
   EXPECT_FALSE(IsIconic(remote));
   EXPECT_TRUE(BringWindowToTop(remote));
-  // The peer ends once it is brought to the foreground.
   EXPECT_TRUE(SetForegroundWindow(remote));
-  EXPECT_TRUE(peer.Ended());
+  EXPECT_EQ(peer.ReadLine(), "activated");
   EXPECT_EQ(FindWindow("", title + " nobody"), nullptr);
 }
 
