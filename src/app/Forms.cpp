@@ -177,7 +177,6 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
   client_->setAutoFillBackground(true);
   SetWidget(frame);
   WatchResize(client_);
-  QObject::connect(frame, &QObject::destroyed, [this] { client_ = nullptr; });
   SetVisible(false);
   FrameResized();
 }

@@ -53,4 +53,12 @@ struct TBrush {
   bool operator==(const TBrush&) const = default;
 };
 
+// A rectangle by its left, top, width and height.
+struct TRect {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Contains(int x, int y) const {
+    return x >= Left && y >= Top && x < Left + Width && y < Top + Height;
+  }
+};
+
 enum TCursor { crDefault, crHandPoint, crHourGlass };

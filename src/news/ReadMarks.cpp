@@ -1,6 +1,7 @@
 #include "news/ReadMarks.h"
 
 #include "news/NewsWindow.h"
+#include "platform/profile/Profile.h"
 #include "shell/common.h"
 #include "widgets/AdvListView.h"
 
@@ -16,9 +17,12 @@ void TReadMarks::MarkRead(int category, int row) {
 }
 
 void TReadMarks::Load(const std::string& path) {
+  // One reading of the file for all 1071 values: opening it for each cost
+  // more than the rest of the start-up's data steps together.
+  TProfile profile(path);
   for (int c = 0; c < kCategories; ++c) {
     for (int r = 0; r < kRows; ++r) {
-      marks_[c][r] = ReadIniBool(path, std::to_string(c), std::to_string(r), false);
+      marks_[c][r] = ParseIniInteger(profile.Get(std::to_string(c), std::to_string(r), ""), 0) != 0;
     }
   }
 }

@@ -71,6 +71,8 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   SetClientSize(694, 563);
   CenterOnScreen();
   SetShowHint(true);
+  // First: a new look for the hints restyles every widget that exists.
+  RzBalloonHints1 = new TBalloonHints(this, 500);
   BuildCommands();
   BuildTopBar();
   BuildStatusBar();
@@ -81,7 +83,6 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   BuildCategoryPanel();
   BuildReadingArea();
   BuildProgressPanel();
-  RzBalloonHints1 = new TBalloonHints(this, 500);
 
   News.listviewNews = listviewNews;
   News.htmlviewMain = htmlviewMain;

@@ -277,7 +277,21 @@ int TAdvListView::TextWidth(int row, int column) const {
   TBrush brush;
   TFont font = Font();
   PrepareCell(FilePosition(item), column - 1, false, brush, font);
-  return QFontMetrics(ToQFont(font)).horizontalAdvance(text);
+  // The hook mostly changes colours; one set of metrics, and one memo of
+  // widths, serves each face. Columns are sized twice a build, and dates and
+  // fillers repeat.
+  font.Color = clBlack;
+  if (!measuring_ || !(measuringFont_ == font)) {
+    measuring_ = std::make_shared<QFontMetrics>(ToQFont(font));
+    measuringFont_ = font;
+    widths_.clear();
+  }
+  std::string key = FromQString(text);
+  auto known = widths_.find(key);
+  if (known != widths_.end()) return known->second;
+  int width = measuring_->horizontalAdvance(text);
+  widths_.emplace(std::move(key), width);
+  return width;
 }
 
 void TAdvListView::AutoSizeColumns() {

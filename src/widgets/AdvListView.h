@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Controls.h"
 
+class QFontMetrics;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TImageList;
@@ -73,6 +76,9 @@ class TAdvListView : public TWinControl {
 
  private:
   int TextWidth(int row, int column) const;
+  mutable std::shared_ptr<QFontMetrics> measuring_;
+  mutable TFont measuringFont_;
+  mutable std::unordered_map<std::string, int> widths_;
 
   QTreeWidgetItem* ItemAt(int row) const;
 

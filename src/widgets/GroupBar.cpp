@@ -1,8 +1,10 @@
 #include "widgets/GroupBar.h"
 
-#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
-#include <QToolButton>
 #include <QWidget>
 
 #include "app/Application.h"
@@ -10,9 +12,101 @@
 #include "widgets/ImageList.h"
 
 namespace {
+
 constexpr int kBorder = 8;
 constexpr int kCaptionHeight = 22;
 constexpr int kItemHeight = 20;
+constexpr int kItemGap = 2;
+constexpr int kItemsTop = 6;
+
+QRect ToQRect(const TRect& r) {
+  return QRect(r.Left, r.Top, r.Width, r.Height);
+}
+
+// Paints the groups and their entries itself: one widget for the whole bar
+// keeps a window of many entries cheap to build.
+class BarWidget : public QWidget {
+ public:
+  explicit BarWidget(TGroupBar* bar) : bar_(bar) { setMouseTracking(true); }
+
+  TGroupItem* ItemAt(QPoint point) const {
+    for (TGroup* group : bar_->Groups()) {
+      for (TGroupItem* item : group->Items()) {
+        if (ToQRect(bar_->ItemRect(item)).contains(point)) return item;
+      }
+    }
+    return nullptr;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    int width = this->width() - 2 * kBorder;
+    for (TGroup* group : bar_->Groups()) {
+      int top = bar_->GroupTop(group) - kCaptionHeight;
+      QColor colour = ToQColor(group->Color());
+      QRectF whole(kBorder + 0.5, top + 0.5, width - 1, group->Height() - 1);
+      QPainterPath outline;
+      outline.addRoundedRect(whole, 4, 4);
+      painter.fillPath(outline, Qt::white);
+      QPainterPath caption;
+      caption.addRoundedRect(QRectF(whole.left(), whole.top(), whole.width(), kCaptionHeight), 4,
+                             4);
+      QLinearGradient gradient(whole.topLeft(), whole.topRight());
+      gradient.setColorAt(0, colour);
+      gradient.setColorAt(1, colour.lighter(125));
+      painter.fillPath(caption, gradient);
+      painter.setPen(colour.darker(115));
+      painter.drawPath(outline);
+
+      QFont bold = font();
+      bold.setBold(true);
+      painter.setFont(bold);
+      painter.setPen(Qt::black);
+      painter.drawText(QRect(kBorder + 8, top, width - 16, kCaptionHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter, ToQString(group->Caption()));
+      painter.setFont(font());
+      for (TGroupItem* item : group->Items()) {
+        QRect r = ToQRect(bar_->ItemRect(item));
+        const QPixmap* icon = bar_->SmallImages() != nullptr
+                                  ? bar_->SmallImages()->Picture(item->ImageIndex())
+                                  : nullptr;
+        if (icon != nullptr) painter.drawPixmap(r.left(), r.top() + (r.height() - 16) / 2, *icon);
+        painter.setPen(item == hot_ ? QColor(0, 0, 0xFF) : QColor(0, 0, 0));
+        QFont face = font();
+        face.setUnderline(item == hot_);
+        painter.setFont(face);
+        painter.drawText(r.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         ToQString(item->Caption()));
+      }
+    }
+  }
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    TGroupItem* hot = ItemAt(event->position().toPoint());
+    if (hot != hot_) {
+      hot_ = hot;
+      setCursor(hot != nullptr ? Qt::PointingHandCursor : Qt::ArrowCursor);
+      update();
+    }
+  }
+
+  void leaveEvent(QEvent*) override {
+    hot_ = nullptr;
+    update();
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return;
+    if (TGroupItem* item = ItemAt(event->position().toPoint())) item->Click();
+  }
+
+ private:
+  TGroupBar* bar_;
+  TGroupItem* hot_ = nullptr;
+};
+
 }  // namespace
 
 TGroupItem::TGroupItem(TGroup* group, const std::string& caption, int imageIndex, int tag)
@@ -28,19 +122,19 @@ TGroup::TGroup(TGroupBar* bar, const std::string& caption, TColor color, int hei
 TGroupItem* TGroup::AddItem(const std::string& caption, int imageIndex, int tag) {
   auto* item = new TGroupItem(this, caption, imageIndex, tag);
   items_.push_back(item);
-  bar_->Rebuild();
+  bar_->Widget()->update();
   return item;
 }
 
 TGroupBar::TGroupBar(TComponent* owner) : TWinControl(owner) {
-  SetWidget(new QWidget);
+  SetWidget(new BarWidget(this));
   SetColor(RGB(0xF7, 0xF6, 0xF5));
 }
 
 TGroup* TGroupBar::AddGroup(const std::string& caption, TColor color, int height) {
   auto* group = new TGroup(this, caption, color, height);
   groups_.push_back(group);
-  Rebuild();
+  Widget()->update();
   return group;
 }
 
@@ -53,51 +147,12 @@ int TGroupBar::GroupTop(const TGroup* group) const {
   return top;
 }
 
-void TGroupBar::Rebuild() {
-  QWidget* bar = Widget();
-  const QObjectList children = bar->children();
-  for (QObject* child : children) {
-    if (child->property("groupPart").toBool()) delete child;
+TRect TGroupBar::ItemRect(const TGroupItem* item) const {
+  const TGroup* group = item->Group();
+  int top = GroupTop(group) + kItemsTop;
+  for (const TGroupItem* i : group->Items()) {
+    if (i == item) break;
+    top += kItemHeight + kItemGap;
   }
-  int width = Width() - 2 * kBorder;
-  for (TGroup* group : groups_) {
-    int top = GroupTop(group) - kCaptionHeight;
-    auto* caption = new QLabel(ToQString(group->Caption()), bar);
-    caption->setProperty("groupPart", true);
-    caption->setGeometry(kBorder, top, width, kCaptionHeight);
-    caption->setIndent(6);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    caption->setStyleSheet(QStringLiteral("background-color: %1; border-top-left-radius: 4px; "
-                                          "border-top-right-radius: 4px;")
-                               .arg(ToQColor(group->Color()).name()));
-    auto* body = new QWidget(bar);
-    body->setProperty("groupPart", true);
-    body->setGeometry(kBorder, top + kCaptionHeight, width, group->Height() - kCaptionHeight);
-    body->setStyleSheet(QStringLiteral("background-color: white; border: 1px solid %1;")
-                            .arg(ToQColor(group->Color()).name()));
-    body->lower();
-    int y = top + kCaptionHeight + 6;
-    for (TGroupItem* item : group->Items()) {
-      auto* button = new QToolButton(bar);
-      button->setProperty("groupPart", true);
-      button->setText(ToQString(item->Caption()));
-      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-      button->setAutoRaise(true);
-      button->setCursor(Qt::PointingHandCursor);
-      if (images_ != nullptr) {
-        if (const QPixmap* icon = images_->Picture(item->ImageIndex())) button->setIcon(*icon);
-      }
-      button->setGeometry(kBorder + 6, y, width - 12, kItemHeight);
-      button->setStyleSheet(
-          QStringLiteral("QToolButton { border: none; text-align: left; }"
-                         "QToolButton:hover { color: #0000ff; }"));
-      QObject::connect(button, &QToolButton::clicked, button, [item] { item->Click(); });
-      button->show();
-      y += kItemHeight + 2;
-    }
-    caption->show();
-    body->show();
-  }
+  return {kBorder + 6, top, Width() - 2 * kBorder - 12, kItemHeight};
 }

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/codepage/CodePage.h"
 
@@ -19,18 +22,77 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string FindInFolder(const std::string& folder, const std::string& name) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return {};
-  std::string found;
-  while (dirent* entry = ::readdir(dir)) {
-    if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = entry->d_name;
-      break;
-    }
-  }
+// What a folder holds, by lower-case name, kept while the folder's change
+// time stays the same. Looking a name up without regard to case would
+// otherwise read the whole folder each time, and a build writes thousands of
+// files into one folder.
+struct FolderIndex {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+  std::unordered_map<std::string, std::string> byLowerName;
+};
+
+std::mutex indexLock;
+std::unordered_map<std::string, FolderIndex> folderIndexes;
+
+std::string Lower(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+bool SameState(const FolderIndex& index, const struct stat& st) {
+  return index.device == st.st_dev && index.inode == st.st_ino &&
+         index.changed.tv_sec == st.st_mtim.tv_sec && index.changed.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+FolderIndex* CurrentIndex(const std::string& folder) {
+  std::string key = folder.empty() ? "." : folder;
+  struct stat st;
+  if (::stat(key.c_str(), &st) != 0) return nullptr;
+  FolderIndex& index = folderIndexes[key];
+  if (SameState(index, st)) return &index;
+  index = FolderIndex{st.st_dev, st.st_ino, st.st_mtim, {}};
+  DIR* dir = ::opendir(key.c_str());
+  if (dir == nullptr) return nullptr;
+  while (dirent* entry = ::readdir(dir))
+    index.byLowerName.emplace(Lower(entry->d_name), entry->d_name);
   ::closedir(dir);
-  return found;
+  return &index;
+}
+
+std::string FindInFolder(const std::string& folder, const std::string& name) {
+  std::lock_guard<std::mutex> guard(indexLock);
+  FolderIndex* index = CurrentIndex(folder);
+  if (index == nullptr) return {};
+  auto found = index->byLowerName.find(Lower(name));
+  return found != index->byLowerName.end() ? found->second : std::string();
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// The folder's state before this process creates a file in it.
+struct stat FolderState(const std::string& path) {
+  struct stat st {};
+  ::stat(FolderOf(path).c_str(), &st);
+  return st;
+}
+
+// A file this process just made: when nothing else changed its folder since
+// the index was read, the index learns the name instead of being read again.
+void NoteCreated(const std::string& path, const struct stat& before) {
+  std::string folder = FolderOf(path);
+  std::lock_guard<std::mutex> guard(indexLock);
+  auto it = folderIndexes.find(folder);
+  if (it == folderIndexes.end() || !SameState(it->second, before)) return;
+  struct stat after;
+  if (::stat(folder.c_str(), &after) != 0) return;
+  it->second.changed = after.st_mtim;
+  it->second.byLowerName.emplace(Lower(path.substr(path.rfind('/') + 1)),
+                                 path.substr(path.rfind('/') + 1));
 }
 
 [[noreturn]] void ThrowCreateError(const std::string& path, int error) {
@@ -53,40 +115,37 @@ void WriteAll(int fd, const std::string& bytes, const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// The disk's spelling of `normal` (separators already "/"), and whether it
+// names something that exists.
+std::string Resolve(const std::string& normal, bool& exists) {
+  exists = Exists(normal);
+  if (exists) return normal;
+  size_t slash = normal.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : normal.substr(0, slash + 1);
+  std::string name = normal.substr(folder.size());
+  bool folderExists = false;
+  if (!folder.empty() && folder != "/") {
+    folder = Resolve(folder.substr(0, folder.size() - 1), folderExists) + "/";
+  } else {
+    folderExists = true;
+  }
+  if (!folderExists || name.empty()) return folder + name;
+  std::string match = FindInFolder(folder, name);
+  exists = !match.empty();
+  return folder + (exists ? match : name);
+}
+
+}  // namespace
+
 std::string ResolvePath(const std::string& path) {
   std::string normal = path;
   for (char& c : normal) {
     if (c == '\\') c = '/';
   }
-  if (Exists(normal)) return normal;
-
-  std::string resolved;
-  size_t pos = 0;
-  if (!normal.empty() && normal[0] == '/') {
-    resolved = "/";
-    pos = 1;
-  }
-  bool matching = true;
-  while (pos <= normal.size()) {
-    size_t slash = normal.find('/', pos);
-    if (slash == std::string::npos) slash = normal.size();
-    std::string part = normal.substr(pos, slash - pos);
-    if (!part.empty()) {
-      std::string candidate = resolved + part;
-      if (matching && !Exists(candidate)) {
-        std::string match = FindInFolder(resolved, part);
-        if (match.empty()) {
-          matching = false;
-        } else {
-          candidate = resolved + match;
-        }
-      }
-      resolved = candidate;
-    }
-    if (slash < normal.size()) resolved += '/';
-    pos = slash + 1;
-  }
-  return resolved;
+  bool exists = false;
+  return Resolve(normal, exists);
 }
 
 bool FileExists(const std::string& path) {
@@ -126,9 +185,17 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
     bytes += ToAnsi(line);
     bytes += "\r\n";
   }
-  std::string target = ResolvePath(path);
+  std::string normal = path;
+  for (char& c : normal) {
+    if (c == '\\') c = '/';
+  }
+  bool exists = false;
+  std::string target = Resolve(normal, exists);
+  struct stat before {};
+  if (!exists) before = FolderState(target);
   int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) ThrowCreateError(path, errno);
+  if (!exists) NoteCreated(target, before);
   WriteAll(fd, bytes, path);
   if (::close(fd) != 0) ThrowCreateError(path, errno);
 }

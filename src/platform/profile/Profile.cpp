@@ -65,14 +65,22 @@ std::string Unquote(std::string_view value) {
 
 }  // namespace
 
+TProfile::TProfile(const std::string& path) {
+  try {
+    text_ = ReadFileBytes(path);
+  } catch (const EFileError&) {
+    text_.clear();
+  }
+}
+
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue, const std::string& path) {
-  std::string text;
-  try {
-    text = ReadFileBytes(path);
-  } catch (const EFileError&) {
-    return defaultValue;
-  }
+  return TProfile(path).Get(section, key, defaultValue);
+}
+
+std::string TProfile::Get(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) const {
+  const std::string& text = text_;
   std::string ansiSection = ToAnsi(section);
   std::string ansiKey = ToAnsi(key);
   bool inSection = false;

@@ -12,6 +12,18 @@
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue, const std::string& path);
 
+// One reading of an INI file, for a caller that reads many values at once;
+// a missing or unreadable file reads as empty.
+class TProfile {
+ public:
+  explicit TProfile(const std::string& path);
+  std::string Get(const std::string& section, const std::string& key,
+                  const std::string& defaultValue) const;
+
+ private:
+  std::string text_;
+};
+
 // Sets `key` in `section` to `value`, adding the section and the key when
 // they are missing. The file is replaced as a whole, atomically. Returns
 // false when it cannot be written.
