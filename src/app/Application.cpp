@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "app/Forms.h"
+#include "app/QtBridge.h"
 #include "app/SysUtils.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/QtMessagePump.h"
@@ -93,6 +94,13 @@ TApplication::~TApplication() {
 void TApplication::ProcessMessages() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
   PumpWindowLayer();
+}
+
+void TApplication::SetCursor(TCursor cursor) {
+  if (cursor == cursor_) return;
+  if (cursor_ != crDefault) QApplication::restoreOverrideCursor();
+  if (cursor != crDefault) QApplication::setOverrideCursor(ToQCursor(cursor));
+  cursor_ = cursor;
 }
 
 void TApplication::Terminate() {

@@ -5,6 +5,7 @@
 
 #include "app/Classes.h"
 #include "app/Events.h"
+#include "app/Graphics.h"
 
 class TForm;
 class QApplication;
@@ -35,6 +36,11 @@ class TApplication : public TComponent {
   // Terminate or the main form closes.
   void Run();
 
+  // The mouse cursor over every window of the program; crDefault lets each
+  // control show its own again.
+  void SetCursor(TCursor cursor);
+  TCursor Cursor() const { return cursor_; }
+
   // Call from a catch block: shows the error in flight, or hands it to
   // OnException when that is assigned.
   void HandleException(TObject* sender);
@@ -47,6 +53,7 @@ class TApplication : public TComponent {
   std::string title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  TCursor cursor_ = crDefault;
 };
 
 extern TApplication* Application;

@@ -1,13 +1,19 @@
 #include "news/Headlines.h"
 
+#include <chrono>
+#include <random>
 #include <vector>
 
+#include "app/ActnList.h"
 #include "app/Timers.h"
+#include "news/ItemPage.h"
 #include "news/NewsWindow.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/xml/XMLDocument.h"
+#include "shell/Portal.h"
 #include "shell/common.h"
 #include "widgets/Image.h"
+#include "widgets/Label.h"
 
 std::string CutTitle(const std::string& title) {
   std::string ansi = ToAnsi(title);
@@ -34,4 +40,35 @@ void LoadHeadlines(TNewsWindow& window) {
   for (size_t k = 0; k < loaded.size(); ++k) window.Headlines[k + 1] = std::move(loaded[k]);
   window.TimerBigTitle->SetEnabled(true);
   window.imageBigTitleRD->Show();
+}
+
+int PickHeadline() {
+  std::mt19937 generator(
+      static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+  return std::uniform_int_distribution<int>(1, 29)(generator);
+}
+
+void TickHeadline(TNewsWindow& window) {
+  try {
+    window.HeadlineIndex = window.PickHeadline();
+    window.lblBigTitle->SetCaption(window.Headlines.at(window.HeadlineIndex).Title);
+  } catch (...) {
+  }
+}
+
+void ClickHeadline(TNewsWindow& window) {
+  if (!window.TimerBigTitle->Enabled()) {
+    window.actLinkToRodavia->Execute();
+    return;
+  }
+  const TBigTitle& headline = window.Headlines[window.HeadlineIndex];
+  ShowItemPage(window, headline.Description, headline.Link);
+}
+
+void ClickHeadlineIcon(TNewsWindow& window) {
+  if (!window.TimerBigTitle->Enabled()) {
+    window.actLinkToRodavia->Execute();
+    return;
+  }
+  OpenWithShell(ClickThroughPrefix() + window.Headlines[window.HeadlineIndex].Link);
 }

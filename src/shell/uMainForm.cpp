@@ -4,15 +4,18 @@
 #include "app/Application.h"
 #include "app/Menus.h"
 #include "app/Timers.h"
+#include "http/acHTTP.h"
 #include "news/Catalogue.h"
 #include "news/Headlines.h"
 #include "news/ItemPage.h"
 #include "news/ListBuilder.h"
 #include "news/ReadMarks.h"
+#include "news/UpdateCycle.h"
 #include "platform/files/Files.h"
 #include "platform/xml/XMLDocument.h"
 #include "shell/Portal.h"
 #include "shell/common.h"
+#include "shell/uAbout.h"
 #include "widgets/AdvListView.h"
 #include "widgets/BalloonHints.h"
 #include "widgets/Button.h"
@@ -26,6 +29,7 @@
 #include "widgets/ProgressBar.h"
 #include "widgets/Splitter.h"
 #include "widgets/StatusBar.h"
+#include "widgets/URLLabel.h"
 
 namespace {
 constexpr TColor kBarColour = RGB(0xCB, 0xDE, 0xE7);
@@ -84,6 +88,7 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   BuildReadingArea();
   BuildProgressPanel();
 
+  News.Form = this;
   News.listviewNews = listviewNews;
   News.htmlviewMain = htmlviewMain;
   News.lblKind = lblKind;
@@ -94,6 +99,16 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   News.actGetXML = actGetXML;
   News.actLinkToRodavia = actLinkToRodavia;
   News.XMLDocument = xmlDocument_;
+  News.btnGetXML = btnGetXML;
+  News.panShowGetXMLProgress = panShowGetXMLProgress;
+  News.progressGetXML = progressGetXML;
+  News.acHTTP = acHTTP;
+  // Until the window can hide in the notification area, coming back from
+  // there is showing the window again.
+  News.RestoreFromTray = [this](TObject*) {
+    Show();
+    News.InTray = false;
+  };
   EndLoading();
 
   OnCreate = TNotifyEvent(this, &TfrmMain::FormCreate);
@@ -142,6 +157,17 @@ void TfrmMain::BuildCommands() {
   TimerBigTitle = new TTimer(this);
   TimerBigTitle->SetEnabled(false);
   TimerBigTitle->SetInterval(5000);
+  TimerBigTitle->OnTimer = TNotifyEvent(this, &TfrmMain::TimerBigTitleTimer);
+
+  acHTTP = new TacHTTP(this);
+  acHTTP->AcceptTypes = "text/xml";
+  acHTTP->UseCache = false;
+  acHTTP->UseCookies = false;
+  acHTTP->RequestMethod = rmGET;
+  acHTTP->SetThreadPriority(tpIdle);
+  acHTTP->TransferBufferSize = 8192;
+  acHTTP->SetWaitThread(true);
+  acHTTP->OnHTTPError = TacHTTPErrorEvent(this, &TfrmMain::acHTTP_Error);
 }
 
 void TfrmMain::BuildTopBar() {
@@ -232,6 +258,7 @@ void TfrmMain::BuildCategoryPanel() {
   }
   RzGroupBar4->AddGroup("国产车型", RGB(0xFF, 0xD0, 0xD0), 190);
   RzGroupBar4->AddGroup("国外车型", RGB(0xFF, 0xD0, 0xD0), 190);
+  BuildModelLinks();
 
   const std::string home = HomeSiteURL() + "\r\n新车、报价、买车、新闻尽在Rodavia";
   const std::string mall = MallSiteURL() + "\r\n中国最大的汽车交易平台";
@@ -243,6 +270,23 @@ void TfrmMain::BuildCategoryPanel() {
                   NewsSiteURL() + "\r\n中国最大的汽车新闻网站", &TfrmMain::Image3Click);
   Image4 = Banner(this, tabBbs, "Image4", 29, 365, 120, 60,
                   ForumSiteURL() + "\r\n侃车之余可以灌灌水", &TfrmMain::Image4Click);
+}
+
+void TfrmMain::BuildModelLinks() {
+  const std::string hint = "更多车型数据，请访问" + MallSiteURL() + "/";
+  for (int i = 0; i < 16; ++i) {
+    const TCarModelLink& model = CarModelLinks()[i];
+    TGroup* group = RzGroupBar4->Groups()[i < 8 ? 0 : 1];
+    TURLLabel* label = Place(new TURLLabel(this), RzGroupBar4, 26,
+                             RzGroupBar4->GroupTop(group) + 6 + 19 * (i % 8), 120, 14);
+    label->SetName("RzURLLabel" + std::to_string(i + 1));
+    label->SetCaption(model.Caption);
+    label->SetFont(TFont{"宋体", 12, clHighlight, 0});
+    label->SetURL(ClickThroughPrefix() + MallSiteURL() + "/" + model.Path);
+    label->SetHint(hint);
+    label->SetShowHint(true);
+    RzURLLabel[i] = label;
+  }
 }
 
 void TfrmMain::BuildReadingArea() {
@@ -285,6 +329,7 @@ void TfrmMain::BuildReadingArea() {
   imageBigTitleRD->SetHint("鼠标点击，直接上Rodavia\r\n查看此条新闻！");
   imageBigTitleRD->SetShowHint(true);
   imageBigTitleRD->Hide();
+  imageBigTitleRD->OnClick = TNotifyEvent(this, &TfrmMain::imageBigTitleRDClick);
   lblBigTitle = Place(new TLabel(this), tabBottomInfo1, 24, 3, 480, 24);
   lblBigTitle->SetFont(TFont{"黑体", 20, clRed, 0});
   lblBigTitle->SetShadowColor(clSilver);
@@ -292,6 +337,7 @@ void TfrmMain::BuildReadingArea() {
   lblBigTitle->SetHint("汽车要闻");
   lblBigTitle->SetShowHint(true);
   lblBigTitle->SetCaption("新车、报价、买车、新闻尽在Rodavia");
+  lblBigTitle->OnClick = TNotifyEvent(this, &TfrmMain::lblBigTitleClick);
 
   RzPageControl3 = Place(new TPageControl(this), lower, 0, 0, 510, 242, alClient);
   RzPageControl3->SetTabsVisible(false);
@@ -346,7 +392,25 @@ void TfrmMain::listviewNewsDrawItemProp(TObject*, int itemindex, int subiteminde
   DrawItemProp(News, itemindex, subitemindex, font);
 }
 
-void TfrmMain::actGetXMLExecute(TObject*) {}
+void TfrmMain::actGetXMLExecute(TObject*) {
+  UpdateFeeds(News);
+}
+
+void TfrmMain::acHTTP_Error(TObject*, int errorCode, TStream*) {
+  ShowHTTPError(News, errorCode);
+}
+
+void TfrmMain::TimerBigTitleTimer(TObject*) {
+  TickHeadline(News);
+}
+
+void TfrmMain::lblBigTitleClick(TObject*) {
+  ClickHeadline(News);
+}
+
+void TfrmMain::imageBigTitleRDClick(TObject*) {
+  ClickHeadlineIcon(News);
+}
 
 void TfrmMain::actHelpExecute(TObject*) {
   OpenWithShell(WorkingFolder() + "help.txt");
@@ -364,7 +428,11 @@ void TfrmMain::btnHomeClick(TObject*) {
   OpenWithShell(ClickThroughPrefix() + "http://" + PortalHost() + "/");
 }
 
-void TfrmMain::btnAboutClick(TObject*) {}
+void TfrmMain::btnAboutClick(TObject*) {
+  auto* about = new TfrmAbout(this);
+  about->ShowModal();
+  delete about;
+}
 
 void TfrmMain::Image1Click(TObject* sender) {
   actLinkToRodaviaExecute(sender);

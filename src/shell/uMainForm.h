@@ -26,7 +26,10 @@ class TSplitter;
 class TStatusClock;
 class TStatusPane;
 class TTabSheet;
+class TStream;
 class TTimer;
+class TURLLabel;
+class TacHTTP;
 class TXMLDocument;
 
 // The main window: its layout and the handlers that call into the News
@@ -83,6 +86,8 @@ class TfrmMain : public TForm {
   TImageList* ImageListBarSmall;
   TImageList* ImageListView;
   TTimer* TimerBigTitle;
+  TacHTTP* acHTTP;
+  TURLLabel* RzURLLabel[16];
   TAction* actGetXML;
   TAction* actHelp;
   TAction* actExit;
@@ -114,6 +119,10 @@ class TfrmMain : public TForm {
   void Image2Click(TObject* sender);
   void Image3Click(TObject* sender);
   void Image4Click(TObject* sender);
+  void acHTTP_Error(TObject* sender, int errorCode, TStream* stream);
+  void TimerBigTitleTimer(TObject* sender);
+  void lblBigTitleClick(TObject* sender);
+  void imageBigTitleRDClick(TObject* sender);
 
  private:
   void BuildCommands();
@@ -123,5 +132,6 @@ class TfrmMain : public TForm {
   void BuildReadingArea();
   void BuildStatusBar();
   void BuildProgressPanel();
+  void BuildModelLinks();
   TXMLDocument* xmlDocument_;
 };

@@ -11,6 +11,7 @@
 #include "platform/files/Files.h"
 #include "shell/uMainForm.h"
 #include "shell/uSplash.h"
+#include "widgets/PageControl.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -35,5 +36,11 @@ int main(int argc, char** argv) {
   main.Show();
   for (int i = 0; i < 20; ++i) application.ProcessMessages();
   main.Widget()->grab().save(QString::fromStdString(out + "main.png"));
+  const char* tabs[] = {"main-news.png", "main-models.png", "main-buy.png", "main-bbs.png"};
+  for (int page = 1; page < 4; ++page) {
+    main.RzPageControl1->SetActivePageIndex(page);
+    for (int i = 0; i < 5; ++i) application.ProcessMessages();
+    main.Widget()->grab().save(QString::fromStdString(out + tabs[page]));
+  }
   return 0;
 }

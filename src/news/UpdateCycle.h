@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+struct TNewsWindow;
+
+constexpr int kFeedCount = 15;
+
+// Where feed n comes from and where it goes.
+std::string FeedURL(int feed);
+std::string FeedFilePath(int feed);
+// The progress after feed n of fifteen, in whole per cent.
+int ProgressAfter(int feed);
+// Where the progress panel sits over the window: centred, 50 pixels above
+// the middle, halves rounded to the even neighbour.
+void PlaceOverWindow(int windowWidth, int windowHeight, int panelWidth, int panelHeight, int& left,
+                     int& top);
+// What the status bar says for a reply that failed with `errorCode`.
+std::string HTTPErrorText(int errorCode);
+
+// Downloads the fifteen feeds one after another, then shows category 1 from
+// the new feed 01 and reloads the headlines. A request while the feeds
+// download is ignored.
+void UpdateFeeds(TNewsWindow& window);
+// A transfer's failing status, as the status bar shows it.
+void ShowHTTPError(TNewsWindow& window, int errorCode);
