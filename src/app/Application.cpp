@@ -14,6 +14,7 @@
 #include "app/SysUtils.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/QtMessagePump.h"
+#include "platform/win/Windows.h"
 
 TApplication* Application = nullptr;
 
@@ -105,6 +106,9 @@ void TApplication::SetCursor(TCursor cursor) {
 
 void TApplication::Terminate() {
   terminated_ = true;
+  // Waits for transfers end at once from here on, also when the loop that
+  // must end is a nested one.
+  SetApplicationTerminating();
   if (QCoreApplication::instance() != nullptr) QCoreApplication::quit();
 }
 

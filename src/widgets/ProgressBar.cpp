@@ -20,6 +20,7 @@ TProgressBar::TProgressBar(TComponent* owner) : TControl(owner) {
 void TProgressBar::SetPercent(int percent) {
   percent_ = std::clamp(percent, 0, 100);
   static_cast<QProgressBar*>(Widget())->setValue(percent_);
+  OnChange(this);
 }
 
 namespace {

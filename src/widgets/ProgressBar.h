@@ -9,6 +9,8 @@ class TProgressBar : public TControl {
   int Percent() const { return percent_; }
   // Held within 0 to 100.
   void SetPercent(int percent);
+  // Runs after every setting, changed or not.
+  TNotifyEvent OnChange;
 
  private:
   int percent_ = 0;

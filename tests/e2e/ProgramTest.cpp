@@ -26,6 +26,7 @@ class ProgramTest : public testing::Test {
   }
 
   ~ProgramTest() override {
+    fs::current_path(previous_);
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -63,6 +64,7 @@ class ProgramTest : public testing::Test {
     return -1;
   }
 
+  fs::path previous_ = fs::current_path();
   TTempFolder folder;
   pid_t pid_ = -1;
 };

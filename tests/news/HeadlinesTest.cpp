@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "app/ActnList.h"
 #include "app/Timers.h"
 #include "news/Headlines.h"
 #include "news/NewsFixture.h"
 #include "platform/codepage/CodePage.h"
 #include "widgets/Image.h"
+#include "widgets/Label.h"
 
 TEST(Headlines, TitlesAreCutAfterSixtyGbkBytes) {
   const std::string thirty(30, 'a');
@@ -57,4 +62,75 @@ TEST_F(NewsTest, ABrokenFeedOneChangesNothing) {
   EXPECT_EQ(window.Headlines[1].Title, "old");
   EXPECT_FALSE(window.TimerBigTitle->Enabled());
   EXPECT_FALSE(window.imageBigTitleRD->Visible());
+}
+
+namespace {
+std::string Items(int count) {
+  std::string items;
+  for (int i = 1; i <= count; ++i) items += NewsTest::Item("标题" + std::to_string(i), "d");
+  return items;
+}
+}  // namespace
+
+TEST_F(NewsTest, TicksShowTheTitleOfTheSlotPicked) {
+  WriteFeed("db/FILE01.XML", Items(10));
+  LoadHeadlines(window);
+  std::vector<int> picks = {3, 11, 29, 1};
+  size_t next = 0;
+  window.PickHeadline = [&] { return picks[next++]; };
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < picks.size(); ++i) {
+    TickHeadline(window);
+    shown.push_back(window.lblBigTitle->Caption());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"标题3", "", "", "标题1"}));
+  EXPECT_EQ(window.HeadlineIndex, 1);
+}
+
+TEST(Headlines, PicksStayWithinOneToTwentyNine) {
+  int lowest = 100, highest = 0;
+  for (int i = 0; i < 2000; ++i) {
+    int pick = PickHeadline();
+    lowest = std::min(lowest, pick);
+    highest = std::max(highest, pick);
+  }
+  EXPECT_EQ(lowest, 1);
+  EXPECT_EQ(highest, 29);
+}
+
+TEST_F(NewsTest, ClicksBeforeTheFirstTickLeadToTheDefaultHeadline) {
+  WriteFeed("db/FILE01.XML", Items(40));
+  LoadHeadlines(window);
+  window.HeadlineIndex = 0;
+  window.Headlines[0].Link = "http://www.rodavia.example";
+  ClickHeadline(window);
+  std::vector<std::string> page = Lines("tempContent.html");
+  EXPECT_EQ(page[1], "");
+  EXPECT_NE(page[2].find("redirect.asp?url=http://www.rodavia.example target=_blank"),
+            std::string::npos);
+  ClickHeadlineIcon(window);
+  EXPECT_EQ(shell.Opened,
+            std::vector<std::string>{"http://www.rodavia.example/log/redirect.asp?url="
+                                     "http://www.rodavia.example"});
+}
+
+TEST_F(NewsTest, ClicksAfterATickShowTheHeadlinesItem) {
+  WriteFeed("db/FILE01.XML", Items(40));
+  LoadHeadlines(window);
+  window.PickHeadline = [] { return 29; };
+  TickHeadline(window);
+  ClickHeadline(window);
+  EXPECT_EQ(Lines("tempContent.html")[1], "<p>标题29</p>");
+  ClickHeadlineIcon(window);
+  EXPECT_EQ(shell.Opened.back(),
+            "http://www.rodavia.example/log/redirect.asp?url=http://portal/标题29");
+}
+
+TEST_F(NewsTest, WithoutHeadlinesBothClicksOpenThePortal) {
+  int portal = 0;
+  window.actLinkToRodavia->OnExecute = [&](TObject*) { ++portal; };
+  ClickHeadline(window);
+  ClickHeadlineIcon(window);
+  EXPECT_EQ(portal, 2);
+  EXPECT_FALSE(std::filesystem::exists(folder / "tempContent.html"));
 }
