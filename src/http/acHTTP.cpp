@@ -64,6 +64,8 @@ struct THTTPRun {
   std::unique_ptr<TStream> body;
   bool bodyIsFile = false;
   std::string tempPath;
+  // The body reached its output file, or failed to, on the worker.
+  bool committed = false;
 };
 
 namespace {
@@ -476,6 +478,13 @@ void TacCustomHTTP::Transfer(TacCustomHTTP* self, const std::shared_ptr<THTTPRun
   if (run.succeeded && run.dataSize != 0) {
     run.succeeded = static_cast<std::uint32_t>(run.dataSize) == run.bytesRead;
   }
+  // The file is closed and moved into place here, not on the main thread: a
+  // rename over an existing file can wait on the disk for a good while.
+  if (run.succeeded && run.bodyIsFile && !run.abandoned) {
+    const bool whole = static_cast<TFileStream*>(run.body.get())->Close();
+    run.committed = whole && std::rename(run.tempPath.c_str(), run.outputFileName.c_str()) == 0;
+    if (run.committed) run.tempPath.clear();
+  }
 }
 
 void TacCustomHTTP::Completion() {
@@ -502,13 +511,9 @@ void TacCustomHTTP::Completion() {
         OnAnyError(this);
         return;
       }
-      if (run->bodyIsFile) {
-        const bool whole = static_cast<TFileStream*>(run->body.get())->Close();
-        if (!whole || std::rename(run->tempPath.c_str(), run->outputFileName.c_str()) != 0) {
-          OnAnyError(this);
-          return;
-        }
-        run->tempPath.clear();
+      if (run->bodyIsFile && !run->committed) {
+        OnAnyError(this);
+        return;
       }
       OnDone(this, run->contentType, static_cast<int>(run->bytesRead),
              run->bodyIsFile ? nullptr : run->body.get());

@@ -23,6 +23,7 @@
 #include "widgets/ProgressBar.h"
 #include "widgets/Splitter.h"
 #include "widgets/StatusBar.h"
+#include "widgets/URLLabel.h"
 
 namespace {
 class MainFormTest : public testing::Test {
@@ -278,4 +279,19 @@ TEST_F(MainFormTest, AShellThatRefusesAnAddressChangesNothing) {
   form->Image2->Click();
   EXPECT_EQ(shell.Opened.size(), 1u);
   EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(MainFormTest, CarModelLinksGoToTheMallWithTheirQueriesUnencoded) {
+  auto form = Start();
+  TURLLabel& first = *form->RzURLLabel[0];
+  EXPECT_EQ(first.Caption(), "凯越1.8");
+  EXPECT_EQ(first.URL(), "http://www.rodavia.example/log/redirect.asp?url=" + MallSiteURL() +
+                             "/cartype.asp?Series=928&brand=143&cartype_id=1646");
+  EXPECT_EQ(first.Hint(), "更多车型数据，请访问" + MallSiteURL() + "/");
+  EXPECT_EQ(form->RzURLLabel[4]->Caption(), "奥迪A6 2.4 ");
+  EXPECT_EQ(form->RzURLLabel[15]->Caption(), "奔驰E240");
+  first.Click();
+  EXPECT_EQ(shell.Opened, std::vector<std::string>{first.URL()});
+  EXPECT_TRUE(first.Visited());
+  EXPECT_FALSE(form->RzURLLabel[1]->Visited());
 }

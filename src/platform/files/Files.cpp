@@ -193,6 +193,10 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
   std::string target = Resolve(normal, exists);
   struct stat before {};
   if (!exists) before = FolderState(target);
+  // A new file rather than a truncated one: the file system flushes a file
+  // truncated and written again when it is closed, and that can hold the
+  // caller for a good while on a busy disk.
+  if (exists) ::unlink(target.c_str());
   int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) ThrowCreateError(path, errno);
   if (!exists) NoteCreated(target, before);
