@@ -123,12 +123,3 @@ void BM_Floor_ParseAndWrite(benchmark::State& state) {
 BENCHMARK(BM_Floor_ParseAndWrite)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  TApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

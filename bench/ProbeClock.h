@@ -3,6 +3,9 @@
 // What both start-up probes report: milliseconds from the launch time the
 // script passes in (CLOCK_REALTIME, nanoseconds) and the resident set size.
 
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,3 +27,22 @@ inline long ResidentKiB() {
   }
   return -1;
 }
+
+// Prints the time since launch once the window's first paint is complete.
+class FirstPaint : public QObject {
+ public:
+  explicit FirstPaint(const char* launch) : launch_(launch) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    // Timed once the whole first paint of the window, children included,
+    // is done: the next turn of the loop after the window's own paint.
+    if (event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      QTimer::singleShot(0, [this] { std::printf("shown_ms %.1f\n", MillisecondsSince(launch_)); });
+    }
+    return false;
+  }
+
+ private:
+  const char* launch_;
+  bool seen_ = false;
+};

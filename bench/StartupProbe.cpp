@@ -10,26 +10,6 @@
 #include "shell/uMainForm.h"
 #include "shell/uSplash.h"
 
-namespace {
-class FirstPaint : public QObject {
- public:
-  explicit FirstPaint(const char* launch) : launch_(launch) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    // Timed once the whole first paint of the window, children included,
-    // is done: the next turn of the loop after the window's own paint.
-    if (event->type() == QEvent::Paint && !seen_) {
-      seen_ = true;
-      QTimer::singleShot(0, [this] { std::printf("shown_ms %.1f\n", MillisecondsSince(launch_)); });
-    }
-    return false;
-  }
-
- private:
-  const char* launch_;
-  bool seen_ = false;
-};
-}  // namespace
-
 int main(int argc, char* argv[]) {
   if (argc < 2) return 2;
   int stay = argc > 2 ? std::atoi(argv[2]) : 0;
