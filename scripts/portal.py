@@ -107,7 +107,13 @@ def main():
                 return
             self.answer(404, b"<html><body>not found</body></html>")
 
-    server = ThreadingHTTPServer(("127.0.0.1", args.port), Portal)
+    class Server(ThreadingHTTPServer):
+        def handle_error(self, request, client_address):
+            # A client that hangs up early (an aborted update) is no news.
+            if not isinstance(sys.exc_info()[1], ConnectionError):
+                super().handle_error(request, client_address)
+
+    server = Server(("127.0.0.1", args.port), Portal)
     server.daemon_threads = True
     print("port %d" % server.server_address[1], flush=True)
     if args.lifetime:

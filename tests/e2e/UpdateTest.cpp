@@ -214,13 +214,16 @@ TEST_F(UpdateTest, TheMissingFilePromptStartsTheUpdate) {
 // Last: once the program is ending, every later wait for a transfer in this
 // process returns at once.
 TEST_F(UpdateTest, ClosingDuringAnUpdateSavesTheMarksAtOnceAndEndsTheUpdate) {
-  TDemoPortal portal({"--slow", "0.2"});
+  // Each answer takes a second: an update that went on waiting could not
+  // have replaced the last feed by the time it returns.
+  TDemoPortal portal({"--slow", "1"});
+  std::string lastFeed = ReadBytes(folder / "db/FILE15.XML");
   auto form = Start();
   Application->SetMainForm(form.get());
   form->News.ReadMarks.MarkRead(2, 4);
   bool closed = false;
   form->progressGetXML->OnChange = [&](TObject*) {
-    if (form->progressGetXML->Percent() == 13 && !closed) {
+    if (form->progressGetXML->Percent() == 7 && !closed) {
       closed = true;
       form->Close();
       EXPECT_EQ(ReadBytes(folder / "ReadState.ini"), "[2]\r\n4=1\r\n");
@@ -229,8 +232,8 @@ TEST_F(UpdateTest, ClosingDuringAnUpdateSavesTheMarksAtOnceAndEndsTheUpdate) {
   form->actGetXML->Execute();
   Application->SetMainForm(nullptr);
   EXPECT_TRUE(closed);
+  EXPECT_EQ(ReadBytes(folder / "db/FILE15.XML"), lastFeed);
   EXPECT_FALSE(form->Visible());
   EXPECT_EQ(form->progressGetXML->Percent(), 100);
   EXPECT_TRUE(form->btnGetXML->Enabled());
-  EXPECT_LT(portal.Requests().size(), 15u);  // the rest did not wait for the portal
 }
