@@ -189,10 +189,6 @@ void TControl::Click() {
   Guarded(this, [this] { OnClick(this); });
 }
 
-void TControl::Repaint() {
-  if (widget_ != nullptr) widget_->repaint();
-}
-
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {

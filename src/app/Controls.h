@@ -61,7 +61,6 @@ class TControl : public TComponent {
   virtual void Click();
   TNotifyEvent OnClick;
 
-  void Repaint();
   // The toolkit's widget behind the control.
   QWidget* Widget() const { return widget_; }
 

@@ -370,11 +370,6 @@ void TForm::Close() {
   }
 }
 
-void TForm::SetModalResult(int result) {
-  modalResult_ = result;
-  if (result != mrNone && modalLoop_ != nullptr) Close();
-}
-
 int TForm::ShowModal() {
   modalResult_ = mrNone;
   QEventLoop loop;

@@ -72,8 +72,6 @@ class TForm : public TWinControl {
   void Close();
   // Shows the window modally and returns once it has closed.
   int ShowModal();
-  int ModalResult() const { return modalResult_; }
-  void SetModalResult(int result);
 
   // Runs OnCreate as the form's creation does: an error is shown, not thrown.
   void DoCreate();

@@ -33,9 +33,6 @@ bool TMenuItem::Enabled() const {
 void TMenuItem::SetEnabled(bool enabled) {
   item_->setEnabled(enabled);
 }
-bool TMenuItem::IsSeparator() const {
-  return item_->isSeparator();
-}
 
 void TMenuItem::SetDefault(bool isDefault) {
   default_ = isDefault;

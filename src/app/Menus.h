@@ -23,7 +23,6 @@ class TMenuItem : public TComponent {
   void SetEnabled(bool enabled);
   bool Default() const { return default_; }
   void SetDefault(bool isDefault);
-  bool IsSeparator() const;
 
   void Click();
   TNotifyEvent OnClick;

@@ -198,10 +198,6 @@ void THTMLView::Load() {
   browser->setHtml(ToQString(NormalizeHtml(html)));
 }
 
-std::string THTMLView::PlainText() const {
-  return FromQString(static_cast<QTextBrowser*>(Widget())->toPlainText());
-}
-
 std::vector<std::string> THTMLView::Links() const {
   std::vector<std::string> links;
   QTextDocument* doc = static_cast<QTextBrowser*>(Widget())->document();

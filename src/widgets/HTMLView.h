@@ -16,8 +16,6 @@ class THTMLView : public TControl {
   const std::string& LocationURL() const { return location_; }
   // Loads a pending navigation now instead of on the next turn of the loop.
   void Flush();
-  // The text of the page shown, without markup.
-  std::string PlainText() const;
   // The address of every link on the page shown, in order.
   std::vector<std::string> Links() const;
   // Follows a link of the page as a click on it does.
