@@ -179,7 +179,7 @@ TEST_F(UpdateTest, FromTheTrayTheWindowComesBackBeforeTheDownloads) {
 }
 
 TEST_F(UpdateTest, ASecondRequestWhileDownloadingIsIgnoredAndTheWindowStaysLive) {
-  TDemoPortal portal({"--slow", "0.05"});
+  TDemoPortal portal({"--slow", "0.1"});  // 1.5 s in all: the clock ticks meanwhile
   auto form = Start();
   int ticks = 0;
   form->RzClockStatus->OnChange = [&](TObject*) { ++ticks; };
