@@ -49,6 +49,10 @@ std::string FeedFileName(int category) {
   return "FILE" + ZeroPad(category, 2) + ".XML";
 }
 
+std::string FeedFilePath(int category) {
+  return WorkingFolder() + "db/" + FeedFileName(category);
+}
+
 std::string DescriptionFileName(int category, int itemNumber) {
   return "news" + ZeroPad(category, 4) + ZeroPad(itemNumber, 2) + ".txt";
 }
@@ -60,6 +64,6 @@ std::string LinkFileName(int category, int itemNumber) {
 void PickCategory(TNewsWindow& window, int tag, const std::string& kindLabel) {
   window.listviewNews->Clear();
   window.CurrentTag = tag;
-  ShowCategoryList(window, window.CurrentTag, WorkingFolder() + "db/" + FeedFileName(tag));
+  ShowCategoryList(window, window.CurrentTag, FeedFilePath(tag));
   window.lblKind->SetCaption(kindLabel);
 }

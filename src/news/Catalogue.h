@@ -31,6 +31,8 @@ TListLayout ListLayoutOf(int category);
 std::string KindLabel(const TCategory& category);
 // "FILE" + nn + ".XML", relative to the db folder.
 std::string FeedFileName(int category);
+// The feed file under the working folder, where downloads go and picks read.
+std::string FeedFilePath(int category);
 // "news" / "link" + CCCC + MM + ".txt", relative to the news folder.
 std::string DescriptionFileName(int category, int itemNumber);
 std::string LinkFileName(int category, int itemNumber);

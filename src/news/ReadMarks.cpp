@@ -35,6 +35,10 @@ void TReadMarks::Save(const std::string& path) const {
   }
 }
 
+std::string ReadStatePath() {
+  return ProgramFolder() + "ReadState.ini";
+}
+
 void MarkRowRead(TNewsWindow& window, int row) {
   window.ReadMarks.MarkRead(window.CurrentTag, row);
   window.listviewNews->SetSubItemImage(row, 0, 1);

@@ -28,6 +28,9 @@ class TReadMarks {
   std::array<std::array<bool, kRows>, kCategories> marks_{};
 };
 
+// "ReadState.ini" in the program folder.
+std::string ReadStatePath();
+
 // A row of the list opened: its mark set and its icon turned to "read".
 void MarkRowRead(TNewsWindow& window, int row);
 

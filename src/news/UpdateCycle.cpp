@@ -48,10 +48,6 @@ std::string FeedURL(int feed) {
   return "http://" + PortalHost() + "/rss/file" + ZeroPad(feed, 2) + ".xml";
 }
 
-std::string FeedFilePath(int feed) {
-  return WorkingFolder() + "db/" + FeedFileName(feed);
-}
-
 int ProgressAfter(int feed) {
   return static_cast<int>(std::lround(feed * 100.0 / kFeedCount));
 }

@@ -8,7 +8,6 @@ constexpr int kFeedCount = 15;
 
 // Where feed n comes from and where it goes.
 std::string FeedURL(int feed);
-std::string FeedFilePath(int feed);
 // The progress after feed n of fifteen, in whole per cent.
 int ProgressAfter(int feed);
 // Where the progress panel sits over the window: centred, 50 pixels above

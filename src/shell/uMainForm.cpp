@@ -369,12 +369,12 @@ void TfrmMain::FormCreate(TObject*) {
   }
   News.HeadlineIndex = 0;
   News.Headlines[0].Link = HomeSiteURL();
-  News.ReadMarks.Load(ProgramFolder() + "ReadState.ini");
+  News.ReadMarks.Load(ReadStatePath());
   if (FileExists(firstFeed)) ShowCategoryList(News, 1, firstFeed);
 }
 
 void TfrmMain::FormCloseQuery(TObject*, bool& canClose) {
-  News.ReadMarks.Save(ProgramFolder() + "ReadState.ini");
+  News.ReadMarks.Save(ReadStatePath());
   canClose = true;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "news/Catalogue.h"
 #include "news/NewsFixture.h"
 #include "news/UpdateCycle.h"
 #include "widgets/StatusBar.h"

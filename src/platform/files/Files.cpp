@@ -139,13 +139,18 @@ std::string Resolve(const std::string& normal, bool& exists) {
 
 }  // namespace
 
-std::string ResolvePath(const std::string& path) {
+// The disk's spelling of a name written with either separator.
+std::string ResolveNamed(const std::string& path, bool& exists) {
   std::string normal = path;
   for (char& c : normal) {
     if (c == '\\') c = '/';
   }
-  bool exists = false;
   return Resolve(normal, exists);
+}
+
+std::string ResolvePath(const std::string& path) {
+  bool exists = false;
+  return ResolveNamed(path, exists);
 }
 
 bool FileExists(const std::string& path) {
@@ -185,12 +190,8 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
     bytes += ToAnsi(line);
     bytes += "\r\n";
   }
-  std::string normal = path;
-  for (char& c : normal) {
-    if (c == '\\') c = '/';
-  }
   bool exists = false;
-  std::string target = Resolve(normal, exists);
+  std::string target = ResolveNamed(path, exists);
   struct stat before {};
   if (!exists) before = FolderState(target);
   // A new file rather than a truncated one: the file system flushes a file
