@@ -6,6 +6,7 @@
 
 #include "app/ActnList.h"
 #include "app/Timers.h"
+#include "news/Catalogue.h"
 #include "news/ItemPage.h"
 #include "news/NewsWindow.h"
 #include "platform/codepage/CodePage.h"
@@ -29,7 +30,7 @@ std::string CutTitle(const std::string& title) {
 
 void LoadHeadlines(TNewsWindow& window) {
   TXMLDocument& document = *window.XMLDocument;
-  document.LoadFromFile(WorkingFolder() + "db/" + "FILE01.XML");
+  document.LoadFromFile(FeedFilePath(1));
   TXMLNode item = document.DocumentElement().FirstChild().FindChild("item");
   // Read everything first, so a broken item leaves the table as it was.
   std::vector<TBigTitle> loaded;

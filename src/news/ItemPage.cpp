@@ -38,6 +38,6 @@ void ClickRow(TNewsWindow& window) {
     ShowItemPage(window, description, link);
     MarkRowRead(window, row);
   } catch (const std::exception&) {
-    MessageBox("请您先选择左边列表中您所关注的栏目,谢谢!!", "Rodavia-Tidewatch", MB_OK);
+    MessageBox("请您先选择左边列表中您所关注的栏目,谢谢!!", kProductCaption, MB_OK);
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
 #include "platform/xml/XMLDocument.h"
+#include "shell/Portal.h"
 #include "shell/common.h"
 #include "widgets/AdvListView.h"
 #include "widgets/HTMLView.h"
@@ -103,7 +104,7 @@ void BuildForumList(TNewsWindow& window, int category, const std::string& feedPa
 void ShowCategoryList(TNewsWindow& window, int category, const std::string& feedPath) {
   if (!FileExists(feedPath)) {
     window.RzFieldStatus_text->SetCaption("数据文件没有找到！");
-    if (MessageBox("数据文件没有找到，是否现在就进行数据文件的下载更新？", "Rodavia-Tidewatch",
+    if (MessageBox("数据文件没有找到，是否现在就进行数据文件的下载更新？", kProductCaption,
                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
       window.actGetXML->Execute();
     }

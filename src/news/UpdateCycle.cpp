@@ -49,7 +49,7 @@ std::string FeedURL(int feed) {
 }
 
 int ProgressAfter(int feed) {
-  return static_cast<int>(std::lround(feed * 100.0 / kFeedCount));
+  return static_cast<int>(std::lround(feed * 100.0 / Categories().size()));
 }
 
 void PlaceOverWindow(int windowWidth, int windowHeight, int panelWidth, int panelHeight, int& left,
@@ -76,7 +76,7 @@ void ShowHTTPError(TNewsWindow& window, int errorCode) {
 void UpdateFeeds(TNewsWindow& window) {
   if (window.Downloading) return;
   if (!InternetConnected()) {
-    MessageBox("本软件检测到您的网络未连通，请确认您已经连接到internet！", "提示",
+    MessageBox("本软件检测到您的网络未连通，请确认您已经连接到internet！", kPromptCaption,
                MB_OK | MB_ICONINFORMATION);
     return;
   }
@@ -95,11 +95,11 @@ void UpdateFeeds(TNewsWindow& window) {
     Application->SetCursor(crHourGlass);
 
     window.Downloading = true;
-    for (int feed = 1; feed <= kFeedCount; ++feed) {
-      window.acHTTP->URL = FeedURL(feed);
-      window.acHTTP->OutputFileName = FeedFilePath(feed);
+    for (const TCategory& feed : Categories()) {
+      window.acHTTP->URL = FeedURL(feed.Tag);
+      window.acHTTP->OutputFileName = FeedFilePath(feed.Tag);
       window.acHTTP->StartTransfer();
-      window.progressGetXML->SetPercent(ProgressAfter(feed));
+      window.progressGetXML->SetPercent(ProgressAfter(feed.Tag));
     }
     window.Downloading = false;
 
@@ -109,7 +109,7 @@ void UpdateFeeds(TNewsWindow& window) {
     window.listviewNews->Clear();
     window.CurrentTag = 1;
     window.lblKind->SetCaption(KindLabel(*FindCategory(1)));
-    ShowCategoryList(window, 1, WorkingFolder() + "db/" + "file01.xml");
+    ShowCategoryList(window, 1, FeedFilePath(1));
   }
   LoadHeadlines(window);
 }

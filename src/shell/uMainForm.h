@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/Forms.h"
 #include "news/NewsWindow.h"
@@ -48,6 +49,8 @@ class TfrmMain : public TForm {
   TImage* Image5;
   TPanel* RzPanel1;
   TPageControl* RzPageControl1;
+  // One bar a category tab, in tab order; the first three by their names too.
+  std::vector<TGroupBar*> CategoryBars;
   TGroupBar* RzGroupBar1;
   TGroupBar* RzGroupBar2;
   TGroupBar* RzGroupBar3;

@@ -71,8 +71,8 @@ TEST_F(MainFormTest, StartsOnTheShippedDataWithTheFirstList) {
 }
 
 TEST_F(MainFormTest, StartsQuietlyWithAnEmptyDataFolder) {
-  for (int n = 1; n <= kCategoryCount; ++n) {
-    std::filesystem::remove(folder / ("db/" + FeedFileName(n)));
+  for (const TCategory& category : Categories()) {
+    std::filesystem::remove(FeedFilePath(category.Tag, folder.Path()));
   }
   auto form = Start();
   EXPECT_TRUE(boxes.Calls.empty());
