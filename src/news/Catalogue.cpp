@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "news/ListBuilder.h"
+#include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "shell/common.h"
-#include "widgets/AdvListView.h"
-#include "widgets/Label.h"
 
 const std::vector<TCategory>& Categories() {
   using enum TListLayout;
@@ -80,9 +79,10 @@ std::string LinkFileName(int category, int itemNumber) {
 }
 
 void PickCategory(TNewsWindow& window, int tag) {
-  window.listviewNews->Clear();
+  window.View->ClearList();
   window.CurrentTag = tag;
   ShowCategoryList(window, window.CurrentTag, FeedFilePath(tag));
-  if (const TCategory* category = FindCategory(tag))
-    window.lblKind->SetCaption(KindLabel(*category));
+  if (const TCategory* category = FindCategory(tag)) {
+    window.View->SetKindLabel(KindLabel(*category));
+  }
 }

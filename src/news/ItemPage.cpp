@@ -1,13 +1,12 @@
 #include "news/ItemPage.h"
 
 #include "news/Catalogue.h"
+#include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
 #include "shell/Portal.h"
 #include "shell/common.h"
-#include "widgets/AdvListView.h"
-#include "widgets/HTMLView.h"
 
 std::string WelcomePagePath() {
   return ProgramFolder() + "db/" + "welcome.htm";
@@ -26,12 +25,12 @@ std::vector<std::string> ItemPageLines(const std::string& description, const std
 void ShowItemPage(TNewsWindow& window, const std::string& description, const std::string& link) {
   std::string page = ProgramFolder() + "tempContent.html";
   WriteTextLines(page, ItemPageLines(description, link));
-  window.htmlviewMain->Navigate(page);
+  window.View->ShowPage(page);
 }
 
 void ClickRow(TNewsWindow& window) {
   try {
-    int row = window.listviewNews->ItemIndex();
+    int row = window.View->SelectedRow();
     std::string news = ProgramFolder() + "news/";
     std::string description = ReadFirstLine(news + DescriptionFileName(window.CurrentTag, row + 1));
     std::string link = ReadFirstLine(news + LinkFileName(window.CurrentTag, row + 1));

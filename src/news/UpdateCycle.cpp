@@ -2,22 +2,16 @@
 
 #include <cmath>
 
-#include "app/Application.h"
-#include "app/Forms.h"
 #include "http/acHTTP.h"
 #include "http/acInet.h"
 #include "news/Catalogue.h"
 #include "news/Headlines.h"
 #include "news/ListBuilder.h"
+#include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/win/MessageBox.h"
 #include "shell/Portal.h"
 #include "shell/common.h"
-#include "widgets/AdvListView.h"
-#include "widgets/Button.h"
-#include "widgets/Label.h"
-#include "widgets/ProgressBar.h"
-#include "widgets/StatusBar.h"
 
 namespace {
 
@@ -33,7 +27,7 @@ class TButtonGuard {
   explicit TButtonGuard(TNewsWindow& window) : window_(window) {}
   ~TButtonGuard() {
     window_.Downloading = false;
-    window_.btnGetXML->SetEnabled(true);
+    window_.View->SetUpdateEnabled(true);
   }
   TButtonGuard(const TButtonGuard&) = delete;
   TButtonGuard& operator=(const TButtonGuard&) = delete;
@@ -70,7 +64,7 @@ std::string HTTPErrorText(int errorCode) {
 }
 
 void ShowHTTPError(TNewsWindow& window, int errorCode) {
-  window.RzFieldStatus_text->SetCaption(HTTPErrorText(errorCode));
+  window.View->SetStatusText(HTTPErrorText(errorCode));
 }
 
 void UpdateFeeds(TNewsWindow& window) {
@@ -80,35 +74,29 @@ void UpdateFeeds(TNewsWindow& window) {
                MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (window.InTray) window.RestoreFromTray(window.Form);
+  if (window.InTray) window.View->RestoreFromTray();
   {
     TButtonGuard guard(window);
-    window.btnGetXML->SetEnabled(false);
-    window.progressGetXML->SetPercent(0);
-    TProgressPanel& panel = *window.panShowGetXMLProgress;
-    int left = 0, top = 0;
-    PlaceOverWindow(window.Form->Width(), window.Form->Height(), panel.Width(), panel.Height(),
-                    left, top);
-    panel.SetBounds(left, top, panel.Width(), panel.Height());
-    panel.Show();
-    window.RzFieldStatus_text->SetCaption("正在下载最新数据！");
-    Application->SetCursor(crHourGlass);
+    window.View->SetUpdateEnabled(false);
+    window.View->ShowProgress();
+    window.View->SetStatusText("正在下载最新数据！");
+    window.View->SetBusy(true);
 
     window.Downloading = true;
     for (const TCategory& feed : Categories()) {
       window.acHTTP->URL = FeedURL(feed.Tag);
       window.acHTTP->OutputFileName = FeedFilePath(feed.Tag);
       window.acHTTP->StartTransfer();
-      window.progressGetXML->SetPercent(ProgressAfter(feed.Tag));
+      window.View->SetProgress(ProgressAfter(feed.Tag));
     }
     window.Downloading = false;
 
-    window.RzFieldStatus_text->SetCaption("数据文件更新完成！");
-    Application->SetCursor(crDefault);
-    panel.Hide();
-    window.listviewNews->Clear();
+    window.View->SetStatusText("数据文件更新完成！");
+    window.View->SetBusy(false);
+    window.View->HideProgress();
+    window.View->ClearList();
     window.CurrentTag = 1;
-    window.lblKind->SetCaption(KindLabel(*FindCategory(1)));
+    window.View->SetKindLabel(KindLabel(*FindCategory(1)));
     ShowCategoryList(window, 1, FeedFilePath(1));
   }
   LoadHeadlines(window);

@@ -96,27 +96,9 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   BuildReadingArea();
   BuildProgressPanel();
 
-  News.Form = this;
-  News.listviewNews = listviewNews;
-  News.htmlviewMain = htmlviewMain;
-  News.lblKind = lblKind;
-  News.lblBigTitle = lblBigTitle;
-  News.imageBigTitleRD = imageBigTitleRD;
-  News.RzFieldStatus_text = RzFieldStatus_text;
-  News.TimerBigTitle = TimerBigTitle;
-  News.actGetXML = actGetXML;
-  News.actLinkToRodavia = actLinkToRodavia;
+  News.View = this;
   News.XMLDocument = xmlDocument_;
-  News.btnGetXML = btnGetXML;
-  News.panShowGetXMLProgress = panShowGetXMLProgress;
-  News.progressGetXML = progressGetXML;
   News.acHTTP = acHTTP;
-  // Until the window can hide in the notification area, coming back from
-  // there is showing the window again.
-  News.RestoreFromTray = [this](TObject*) {
-    Show();
-    News.InTray = false;
-  };
   EndLoading();
 
   OnCreate = TNotifyEvent(this, &TfrmMain::FormCreate);
@@ -461,4 +443,107 @@ void TfrmMain::Image3Click(TObject*) {
 
 void TfrmMain::Image4Click(TObject*) {
   OpenWithShell(ClickThroughPrefix() + ForumSiteURL() + "/");
+}
+
+void TfrmMain::ClearList() {
+  listviewNews->Clear();
+}
+
+void TfrmMain::EnableList() {
+  listviewNews->SetEnabled(true);
+}
+
+void TfrmMain::LoadList(const std::string& listFile, const std::vector<bool>& readIcons) {
+  TAdvListView& list = *listviewNews;
+  list.BeginUpdate();
+  try {
+    list.LoadFromFile(listFile);
+    for (size_t r = 0; r < readIcons.size(); ++r) {
+      list.SetSubItemImage(static_cast<int>(r), 0, readIcons[r] ? 1 : 0);
+    }
+    list.AutoSizeColumns();
+  } catch (...) {
+    list.EndUpdate();
+    throw;
+  }
+  list.EndUpdate();
+  Application->ProcessMessages();
+  list.AutoSizeColumns();
+}
+
+int TfrmMain::SelectedRow() const {
+  return listviewNews->ItemIndex();
+}
+
+void TfrmMain::SelectRow(int row) {
+  listviewNews->SetItemIndex(row);
+}
+
+void TfrmMain::ShowRowRead(int row) {
+  listviewNews->SetSubItemImage(row, 0, 1);
+}
+
+void TfrmMain::ShowPage(const std::string& path) {
+  htmlviewMain->Navigate(path);
+}
+
+void TfrmMain::SetKindLabel(const std::string& label) {
+  lblKind->SetCaption(label);
+}
+
+void TfrmMain::SetStatusText(const std::string& text) {
+  RzFieldStatus_text->SetCaption(text);
+}
+
+void TfrmMain::SetHeadline(const std::string& title) {
+  lblBigTitle->SetCaption(title);
+}
+
+void TfrmMain::StartTicker() {
+  TimerBigTitle->SetEnabled(true);
+  imageBigTitleRD->Show();
+}
+
+bool TfrmMain::TickerRunning() const {
+  return TimerBigTitle->Enabled();
+}
+
+void TfrmMain::SetUpdateEnabled(bool enabled) {
+  btnGetXML->SetEnabled(enabled);
+}
+
+void TfrmMain::ShowProgress() {
+  progressGetXML->SetPercent(0);
+  TProgressPanel& panel = *panShowGetXMLProgress;
+  int left = 0, top = 0;
+  PlaceOverWindow(Width(), Height(), panel.Width(), panel.Height(), left, top);
+  panel.SetBounds(left, top, panel.Width(), panel.Height());
+  panel.Show();
+}
+
+void TfrmMain::SetProgress(int percent) {
+  progressGetXML->SetPercent(percent);
+}
+
+void TfrmMain::HideProgress() {
+  panShowGetXMLProgress->Hide();
+}
+
+void TfrmMain::SetBusy(bool busy) {
+  Application->SetCursor(busy ? crHourGlass : crDefault);
+}
+
+void TfrmMain::RunUpdate() {
+  actGetXML->Execute();
+}
+
+void TfrmMain::OpenHomeSite() {
+  actLinkToRodavia->Execute();
+}
+
+// Until the window can hide in the notification area, coming back from there
+// is showing the window again.
+void TfrmMain::RestoreFromTray() {
+  Show();
+  News.InTray = false;
 }

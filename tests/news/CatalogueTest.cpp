@@ -9,8 +9,6 @@
 #include "news/Catalogue.h"
 #include "news/NewsFixture.h"
 #include "platform/xml/XMLDocument.h"
-#include "widgets/AdvListView.h"
-#include "widgets/Label.h"
 
 TEST(Catalogue, HoldsTheFifteenCategoriesAsTheyShow) {
   using enum TListLayout;
@@ -85,13 +83,13 @@ TEST_F(NewsTest, PickingEachShippedCategoryBuildsItsLayout) {
   for (const TCategory& category : Categories()) {
     PickCategory(window, category.Tag);
     EXPECT_EQ(window.CurrentTag, category.Tag);
-    EXPECT_EQ(window.lblKind->Caption(), KindLabel(category));
-    std::string second = window.listviewNews->ColumnCaption(1);
-    std::string expected = ListLayoutOf(category.Tag) == TListLayout::Price   ? "车型"
-                           : ListLayoutOf(category.Tag) == TListLayout::Forum ? "作者"
-                                                                              : "标题";
-    EXPECT_EQ(second, expected) << category.Tag;
-    EXPECT_GT(window.listviewNews->RowCount(), 0) << category.Tag;
+    EXPECT_EQ(view.KindLabel, KindLabel(category));
+    std::string header = Lines("tempNewsList.csv").at(0);
+    std::string expected = category.Layout == TListLayout::Price   ? ";车型;"
+                           : category.Layout == TListLayout::Forum ? ";作者;"
+                                                                   : ";标题;";
+    EXPECT_EQ(header.substr(0, expected.size()), expected) << category.Tag;
+    EXPECT_GT(Lines("tempNewsList.csv").size(), 1u) << category.Tag;
   }
   EXPECT_TRUE(boxes.Calls.empty());
 }
@@ -113,16 +111,17 @@ TEST_F(NewsTest, AMissingFeedStillNamesThePickedCategory) {
   std::filesystem::remove(folder / "db/FILE07.XML");
   PickCategory(window, 7);
   EXPECT_EQ(boxes.Calls.size(), 1u);
-  EXPECT_EQ(window.lblKind->Caption(), "报价信息-购车指南");
-  EXPECT_EQ(window.listviewNews->ColumnCount(), 0);
+  EXPECT_EQ(view.KindLabel, "报价信息-购车指南");
+  EXPECT_EQ(view.ListClears, 1);
+  EXPECT_TRUE(view.ListFile.empty());
 }
 
 TEST_F(NewsTest, ABrokenFeedLeavesTheListEmptyAndTheKindLabelAsItWas) {
-  window.lblKind->SetCaption("汽车要闻-热门新闻");
+  view.KindLabel = "汽车要闻-热门新闻";
   WriteBytes(folder / "db/FILE02.XML", "<rss>");
   EXPECT_THROW(PickCategory(window, 2), EXMLDocError);
   EXPECT_EQ(window.CurrentTag, 2);
-  EXPECT_EQ(window.lblKind->Caption(), "汽车要闻-热门新闻");
-  EXPECT_EQ(window.listviewNews->ColumnCount(), 0);
-  EXPECT_EQ(window.listviewNews->RowCount(), 0);
+  EXPECT_EQ(view.KindLabel, "汽车要闻-热门新闻");
+  EXPECT_EQ(view.ListClears, 1);
+  EXPECT_TRUE(view.ListFile.empty());
 }

@@ -3,7 +3,6 @@
 #include "news/Catalogue.h"
 #include "news/NewsFixture.h"
 #include "news/UpdateCycle.h"
-#include "widgets/StatusBar.h"
 
 TEST(UpdateCycle, FeedsAddressesAndFiles) {
   EXPECT_EQ(FeedURL(1), "http://www.rodavia.example/rss/file01.xml");
@@ -41,6 +40,6 @@ TEST_F(NewsTest, FailingStatusesShowInTheStatusBar) {
   };
   for (const auto& [code, text] : cases) {
     ShowHTTPError(window, code);
-    EXPECT_EQ(window.RzFieldStatus_text->Caption(), text);
+    EXPECT_EQ(view.StatusTexts.back(), text);
   }
 }
