@@ -12,13 +12,6 @@
 #include "widgets/URLLabel.h"
 
 namespace {
-template <class T>
-T* Place(T* control, TWinControl* parent, int left, int top, int width, int height) {
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
 constexpr TColor kPageColour = RGB(0xF7, 0xF6, 0xF5);
 
 // U+E5E5 shows as a blank in the GBK code page.

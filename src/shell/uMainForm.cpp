@@ -40,15 +40,6 @@ constexpr TColor kBodyColour = RGB(0xC4, 0xC4, 0xD9);
 constexpr TColor kButtonFace = RGB(0xF4, 0xF4, 0xF0);
 const char* const kHomeHint = "访问Tidewatch的主站点，下载最新版本";
 
-template <class T>
-T* Place(T* control, TWinControl* parent, int left, int top, int width, int height,
-         TAlign align = alNone) {
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  if (align != alNone) control->SetAlign(align);
-  return control;
-}
-
 TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, int top, int width,
                int height, const std::string& hint, void (TfrmMain::*click)(TObject*)) {
   TImage* image = Place(new TImage(form), parent, left, top, width, height);
@@ -86,6 +77,8 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   // First: a new look for the hints restyles every widget that exists.
   RzBalloonHints1 = new TBalloonHints(this, 500);
   BuildCommands();
+  BuildImageLists();
+  BuildComponents();
   BuildTopBar();
   BuildStatusBar();
   RzPanel1 = Place(new TPanel(this), this, 0, 48, 694, 496, alClient);
@@ -134,7 +127,9 @@ void TfrmMain::BuildCommands() {
   mnuGetxml = new TMenuItem(PopupMenuSystemTray, actGetXML);
   H2 = new TMenuItem(PopupMenuSystemTray, actHelp);
   E1 = new TMenuItem(PopupMenuSystemTray, actExit);
+}
 
+void TfrmMain::BuildImageLists() {
   const std::string pictures = ":/pictures/";
   int icons = 0;
   for (const TCategory& category : Categories()) icons = std::max(icons, category.ImageIndex + 1);
@@ -145,7 +140,9 @@ void TfrmMain::BuildCommands() {
   ImageListView = new TImageList(this, 16, 16);
   ImageListView->AddFile(pictures + "unread.png");
   ImageListView->AddFile(pictures + "read.png");
+}
 
+void TfrmMain::BuildComponents() {
   TimerBigTitle = new TTimer(this);
   TimerBigTitle->SetEnabled(false);
   TimerBigTitle->SetInterval(5000);

@@ -151,6 +151,8 @@ class TfrmMain : public TForm, public TNewsView {
 
  private:
   void BuildCommands();
+  void BuildImageLists();
+  void BuildComponents();
   void BuildTopBar();
   void BuildCategoryPanel();
   void BuildBottomBar();
