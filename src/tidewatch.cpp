@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "shell/Portal.h"
+#include "common/Portal.h"
 #include "shell/uMainForm.h"
 #include "shell/uSplash.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/common.h"
 #include "news/ListBuilder.h"
 #include "news/NewsView.h"
 #include "news/NewsWindow.h"
-#include "shell/common.h"
 
 const std::vector<TCategory>& Categories() {
   using enum TListLayout;

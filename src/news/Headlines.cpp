@@ -4,14 +4,14 @@
 #include <random>
 #include <vector>
 
+#include "common/Portal.h"
+#include "common/common.h"
 #include "news/Catalogue.h"
 #include "news/ItemPage.h"
 #include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/xml/XMLDocument.h"
-#include "shell/Portal.h"
-#include "shell/common.h"
 
 std::string CutTitle(const std::string& title) {
   std::string ansi = ToAnsi(title);

@@ -1,12 +1,12 @@
 #include "news/ItemPage.h"
 
+#include "common/Portal.h"
+#include "common/common.h"
 #include "news/Catalogue.h"
 #include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
-#include "shell/Portal.h"
-#include "shell/common.h"
 
 std::string WelcomePagePath() {
   return ProgramFolder() + "db/" + "welcome.htm";

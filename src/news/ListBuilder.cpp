@@ -2,14 +2,14 @@
 
 #include <vector>
 
+#include "common/Portal.h"
+#include "common/common.h"
 #include "news/ItemPage.h"
 #include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
 #include "platform/xml/XMLDocument.h"
-#include "shell/Portal.h"
-#include "shell/common.h"
 
 namespace {
 

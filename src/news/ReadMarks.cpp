@@ -1,9 +1,9 @@
 #include "news/ReadMarks.h"
 
+#include "common/common.h"
 #include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/profile/Profile.h"
-#include "shell/common.h"
 
 bool TReadMarks::IsRead(int category, int row) const {
   return category >= 0 && category < kCategories && row >= 0 && row < kRows &&

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/Portal.h"
+#include "common/common.h"
 #include "http/acHTTP.h"
 #include "http/acInet.h"
 #include "news/Catalogue.h"
@@ -10,8 +12,6 @@
 #include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/win/MessageBox.h"
-#include "shell/Portal.h"
-#include "shell/common.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/uAbout.h"
 
+#include "common/Portal.h"
 #include "platform/version/Version.h"
-#include "shell/Portal.h"
 #include "shell/acRichLabel.h"
 #include "widgets/Button.h"
 #include "widgets/GroupBox.h"

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <set>
 
+#include "common/Portal.h"
 #include "news/ItemPage.h"
 #include "news/ListBuilder.h"
 #include "news/NewsFixture.h"
 #include "platform/win/MessageBox.h"
-#include "shell/Portal.h"
 
 TEST_F(NewsTest, TheItemPageIsFourLinesInGbk) {
   ShowItemPage(window, "<p>新车</p>", "http://x/a.asp?id=1&b=2");
