@@ -218,12 +218,13 @@ TEST_F(HTTPComponent, AWaitedTransferReturnsAfterItsCompletionWhileTimersFire) {
   TTimer timer(nullptr);
   timer.SetInterval(5);
   int ticks = 0;
-  // The body's last part comes only once the main thread's timer has fired
-  // a few times during the wait.
-  timer.OnTimer = [&](TObject*) {
-    if (++ticks == 3) server.Release();
-  };
   int progressEvents = 0;
+  // The body's last part comes only once the main thread's timer has fired
+  // a few times during the wait and the first part has been stored, so the
+  // body arrives in two reads at least however busy the machine is.
+  timer.OnTimer = [&](TObject*) {
+    if (++ticks >= 3 && progressEvents >= 1) server.Release();
+  };
   http->OnProgress = [&](TObject*, const std::string&, int dataSize, int bytesRead, int, int,
                          std::uint8_t percents, float, TStream*) {
     ++progressEvents;
