@@ -80,6 +80,16 @@ def main():
             self.end_headers()
             self.wfile.write(body)
 
+        def cut_short(self, header, part):
+            """A 200 answer whose connection closes after `part` of the body."""
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml")
+            self.send_header(*header)
+            self.end_headers()
+            self.wfile.write(part)
+            self.wfile.flush()
+            self.close_connection = True
+
         def do_GET(self):
             self.record()
             if args.slow:
@@ -103,33 +113,16 @@ def main():
                     return
                 today = datetime.date.today().isoformat().encode()
                 body = DATE.sub(b"<pubDate>" + today, source.read_bytes())
+                half = body[: len(body) // 2]
                 if number in drops:
-                    self.send_response(200)
-                    self.send_header("Content-Type", "text/xml")
-                    self.send_header("Content-Length", str(len(body)))
-                    self.end_headers()
-                    self.wfile.write(body[: len(body) // 2])
-                    self.wfile.flush()
-                    self.close_connection = True
+                    self.cut_short(("Content-Length", str(len(body))), half)
                     return
                 if number in cuts:
-                    self.send_response(200)
-                    self.send_header("Content-Type", "text/xml")
-                    self.send_header("Transfer-Encoding", "chunked")
-                    self.end_headers()
-                    half = body[: len(body) // 2]
-                    self.wfile.write(b"%x\r\n%s\r\n" % (len(half), half))
-                    self.wfile.flush()
-                    self.close_connection = True
+                    self.cut_short(("Transfer-Encoding", "chunked"),
+                                   b"%x\r\n%s\r\n" % (len(half), half))
                     return
                 if number in shorts:
-                    self.send_response(200)
-                    self.send_header("Content-Type", "text/xml")
-                    self.send_header("Connection", "close")
-                    self.end_headers()
-                    self.wfile.write(body[: len(body) // 2])
-                    self.wfile.flush()
-                    self.close_connection = True
+                    self.cut_short(("Connection", "close"), half)
                     return
                 self.answer(200, body, "text/xml")
                 return
