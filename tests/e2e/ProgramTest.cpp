@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/Fakes.h"
+#include "support/Portal.h"
 
 extern char** environ;
 
@@ -35,8 +36,8 @@ class ProgramTest : public testing::Test {
     }
   }
 
-  void Start() {
-    std::string exe = folder / "tidewatch";
+  void Start(const std::string& program = "tidewatch") {
+    std::string exe = folder / program;
     char* argv[] = {exe.data(), nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     fs::current_path(folder.Path());
@@ -164,4 +165,17 @@ TEST_F(ProgramTest, AKillDuringTheMarkSaveLeavesEitherTheOldOrTheNewFile) {
   for (const auto& entry : fs::directory_iterator(folder.Path())) {
     EXPECT_NE(entry.path().filename().string().rfind(".ReadState.ini.", 0), 0u) << entry.path();
   }
+}
+
+TEST_F(ProgramTest, ATerminationSignalDuringAnUpdateEndsTheProcessWithoutWaitingForThePortal) {
+  TDemoPortal portal({"--silent", "02"});  // feed 02 is never answered
+  fs::copy_file(TIDEWATCH_UPDATING, folder / "updating");
+  Start("updating");
+  for (int i = 0; i < 300 && portal.Requests().size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(portal.Requests().size(), 2u);
+  // Far inside the 30 s the transfer would otherwise wait for an answer.
+  EXPECT_EQ(StopWith(SIGTERM, 2), 0);
+  EXPECT_EQ(portal.Requests().size(), 2u);
 }
