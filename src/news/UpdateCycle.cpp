@@ -1,6 +1,7 @@
 #include "news/UpdateCycle.h"
 
 #include <cmath>
+#include <optional>
 
 #include "app/Application.h"
 #include "app/Forms.h"
@@ -10,7 +11,10 @@
 #include "news/Headlines.h"
 #include "news/ListBuilder.h"
 #include "news/NewsWindow.h"
+#include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Windows.h"
+#include "platform/xml/XMLDocument.h"
 #include "shell/Portal.h"
 #include "shell/common.h"
 #include "widgets/AdvListView.h"
@@ -73,6 +77,52 @@ void ShowHTTPError(TNewsWindow& window, int errorCode) {
   window.RzFieldStatus_text->SetCaption(HTTPErrorText(errorCode));
 }
 
+void RemoveDownloadLeftovers() {
+  for (int feed = 1; feed <= kFeedCount; ++feed) RemoveLeftoverTemporaries(FeedFilePath(feed));
+}
+
+std::string UpdateDoneText(int failed) {
+  if (failed == 0) return "数据文件更新完成！";
+  if (failed == kFeedCount) return "数据文件更新失败，请检查网络连接！";
+  return "数据文件更新完成，其中" + std::to_string(failed) + "个文件未能更新！";
+}
+
+namespace {
+
+// Runs on the HTTP worker: a download replaces a feed only when it is a
+// whole XML document; a body the server cut short at its close is not.
+void CheckFeed(TObject*, const std::string& fileName, bool& accept) {
+  try {
+    TXMLDocument().LoadFromFile(fileName);
+  } catch (const EXMLDocError&) {
+    accept = false;
+  }
+}
+
+// The fifteen downloads: how many of them gave no new file, or nothing when
+// the program began to end meanwhile.
+std::optional<int> DownloadFeeds(TNewsWindow& window) {
+  TacHTTP& http = *window.acHTTP;
+  http.OnCheckOutput = &CheckFeed;
+  int failed = 0;
+  for (int feed = 1; feed <= kFeedCount; ++feed) {
+    http.URL = FeedURL(feed);
+    http.OutputFileName = FeedFilePath(feed);
+    const bool started = !ApplicationTerminating() && http.StartTransfer();
+    if (ApplicationTerminating()) {
+      // The window has closed: the transfer in flight is dropped rather than
+      // waited for, and no other starts.
+      http.AbortTransfer();
+      return std::nullopt;
+    }
+    if (!started || !http.Succeeded()) ++failed;
+    window.progressGetXML->SetPercent(ProgressAfter(feed));
+  }
+  return failed;
+}
+
+}  // namespace
+
 void UpdateFeeds(TNewsWindow& window) {
   if (window.Downloading) return;
   if (!InternetConnected()) {
@@ -95,17 +145,14 @@ void UpdateFeeds(TNewsWindow& window) {
     Application->SetCursor(crHourGlass);
 
     window.Downloading = true;
-    for (int feed = 1; feed <= kFeedCount; ++feed) {
-      window.acHTTP->URL = FeedURL(feed);
-      window.acHTTP->OutputFileName = FeedFilePath(feed);
-      window.acHTTP->StartTransfer();
-      window.progressGetXML->SetPercent(ProgressAfter(feed));
-    }
+    RemoveDownloadLeftovers();
+    const std::optional<int> failed = DownloadFeeds(window);
     window.Downloading = false;
 
-    window.RzFieldStatus_text->SetCaption("数据文件更新完成！");
     Application->SetCursor(crDefault);
     panel.Hide();
+    if (!failed) return;
+    window.RzFieldStatus_text->SetCaption(UpdateDoneText(*failed));
     window.listviewNews->Clear();
     window.CurrentTag = 1;
     window.lblKind->SetCaption(KindLabel(*FindCategory(1)));

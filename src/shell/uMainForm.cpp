@@ -361,6 +361,7 @@ void TfrmMain::FormCreate(TObject*) {
   RzFieldStatus_text->SetCaption("感谢使用Rodavia - Tidewatch");
   News.InTray = false;
   News.CurrentTag = 1;
+  RemoveDownloadLeftovers();
   std::string firstFeed = ProgramFolder() + "db/file01.xml";
   if (FileExists(firstFeed)) LoadHeadlines(News);
   News.SettingsPath = ProgramFolder() + "tidewatch.ini";
