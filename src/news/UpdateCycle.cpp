@@ -1,6 +1,7 @@
 #include "news/UpdateCycle.h"
 
 #include <cmath>
+#include <optional>
 
 #include "common/Portal.h"
 #include "common/common.h"
@@ -11,7 +12,10 @@
 #include "news/ListBuilder.h"
 #include "news/NewsView.h"
 #include "news/NewsWindow.h"
+#include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Windows.h"
+#include "platform/xml/XMLDocument.h"
 
 namespace {
 
@@ -67,6 +71,53 @@ void ShowHTTPError(TNewsWindow& window, int errorCode) {
   window.View->SetStatusText(HTTPErrorText(errorCode));
 }
 
+void RemoveDownloadLeftovers() {
+  for (const TCategory& feed : Categories()) RemoveLeftoverTemporaries(FeedFilePath(feed.Tag));
+}
+
+std::string UpdateDoneText(int failed) {
+  if (failed == 0) return "数据文件更新完成！";
+  if (failed == static_cast<int>(Categories().size())) return "数据文件更新失败，请检查网络连接！";
+  return "数据文件更新完成，其中" + std::to_string(failed) + "个文件未能更新！";
+}
+
+namespace {
+
+// Runs on the HTTP worker: a download replaces a feed only when it is a
+// whole XML document; a body the server cut short at its close is not.
+void CheckFeed(TObject*, const std::string& fileName, bool& accept) {
+  try {
+    TXMLDocument().LoadFromFile(fileName);
+  } catch (const EXMLDocError&) {
+    accept = false;
+  }
+}
+
+// The fifteen downloads: how many of them gave no new file, or nothing when
+// the program began to end meanwhile.
+std::optional<int> DownloadFeeds(TNewsWindow& window) {
+  TacHTTP& http = *window.acHTTP;
+  http.OnCheckOutput = &CheckFeed;
+  int failed = 0;
+  for (const TCategory& category : Categories()) {
+    const int feed = category.Tag;
+    http.URL = FeedURL(feed);
+    http.OutputFileName = FeedFilePath(feed);
+    const bool started = !ApplicationTerminating() && http.StartTransfer();
+    if (ApplicationTerminating()) {
+      // The window has closed: the transfer in flight is dropped rather than
+      // waited for, and no other starts.
+      http.AbortTransfer();
+      return std::nullopt;
+    }
+    if (!started || !http.Succeeded()) ++failed;
+    window.View->SetProgress(ProgressAfter(feed));
+  }
+  return failed;
+}
+
+}  // namespace
+
 void UpdateFeeds(TNewsWindow& window) {
   if (window.Downloading) return;
   if (!InternetConnected()) {
@@ -83,17 +134,14 @@ void UpdateFeeds(TNewsWindow& window) {
     window.View->SetBusy(true);
 
     window.Downloading = true;
-    for (const TCategory& feed : Categories()) {
-      window.acHTTP->URL = FeedURL(feed.Tag);
-      window.acHTTP->OutputFileName = FeedFilePath(feed.Tag);
-      window.acHTTP->StartTransfer();
-      window.View->SetProgress(ProgressAfter(feed.Tag));
-    }
+    RemoveDownloadLeftovers();
+    const std::optional<int> failed = DownloadFeeds(window);
     window.Downloading = false;
 
-    window.View->SetStatusText("数据文件更新完成！");
     window.View->SetBusy(false);
     window.View->HideProgress();
+    if (!failed) return;
+    window.View->SetStatusText(UpdateDoneText(*failed));
     window.View->ClearList();
     window.CurrentTag = 1;
     window.View->SetKindLabel(KindLabel(*FindCategory(1)));

@@ -354,6 +354,7 @@ void TfrmMain::FormCreate(TObject*) {
   RzFieldStatus_text->SetCaption(std::string("感谢使用") + kApplicationTitle);
   News.InTray = false;
   News.CurrentTag = 1;
+  RemoveDownloadLeftovers();
   const std::string firstFeed = FeedFilePath(1, ProgramFolder());
   if (FileExists(firstFeed)) LoadHeadlines(News);
   News.SettingsPath = ProgramFolder() + "tidewatch.ini";
