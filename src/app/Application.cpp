@@ -14,6 +14,7 @@
 #include "app/SysUtils.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/QtMessagePump.h"
+#include "platform/win/Taskbar.h"
 #include "platform/win/Windows.h"
 
 TApplication* Application = nullptr;
@@ -35,8 +36,10 @@ void WatchForTermination(TApplication* app) {
     if (app->MainForm() != nullptr) app->MainForm()->Close();
   };
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
-                     [closeMainForm](QSessionManager&) { closeMainForm(); });
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [app](QSessionManager&) {
+      if (app->MainForm() != nullptr)
+        SendMessage(app->MainForm()->Handle(), WM_QUERYENDSESSION, 0, 0);
+    });
   }
   if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   auto* notifier =
@@ -76,6 +79,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   InitPictures();
   SubstituteFonts();
   Application = this;
+  CreateHandle();
   // From the start, so a request that comes during start-up waits for the loop.
   WatchForTermination(this);
 }
@@ -84,12 +88,32 @@ TApplication::TApplication() : TComponent(nullptr) {
   InitPictures();
   SubstituteFonts();
   Application = this;
+  CreateHandle();
 }
 
 TApplication::~TApplication() {
   DestroyComponents();
+  DestroyWindow(handle_);
   if (Application == this) Application = nullptr;
   delete toolkit_;
+}
+
+void TApplication::CreateHandle() {
+  RegisterClass(WNDCLASS{"TApplication", MakeWndProc(&DefWindowProc)});
+  // Shown from the start: the entry belongs to the program as long as it runs
+  // on the desktop, whatever its main form does.
+  handle_ =
+      CreateWindowEx(0, "TApplication", title_, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 0);
+  TWindowPeer peer;
+  peer.show = [this](int command) {
+    if (mainForm_ != nullptr) SetTaskbarEntry(mainForm_->Widget(), command != SW_HIDE);
+  };
+  SetWindowPeer(handle_, std::move(peer));
+}
+
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  SetWindowText(handle_, title);
 }
 
 void TApplication::ProcessMessages() {
