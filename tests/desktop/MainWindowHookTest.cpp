@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
 
+#include "app/Forms.h"
 #include "desktop/HookProbe.h"
 #include "shell/uMainForm.h"
 #include "support/Fakes.h"
@@ -50,4 +52,20 @@ TEST(MainWindowHook, SeesTheCaptionPressAndRepaintAndCanAnswerItsOwnHitCode) {
   QTest::mouseRelease(window, Qt::LeftButton, {}, onCaption);
   EXPECT_TRUE(SawMessage(*hook, WM_NCLBUTTONDOWN, kOwnButton));
   EXPECT_TRUE(SawMessage(*hook, WM_NCLBUTTONUP, kOwnButton));
+}
+
+TEST(MainWindowHook, DrawsIntoTheFrameAfterTheFormHasPaintedIt) {
+  TProgramFolder folder;
+  TFakeMessageBoxes boxes;
+  TfrmMain form(nullptr);
+  form.Show();
+  auto* hook = new THookProbe(&form, "hook");
+  hook->After = [](TMessage& msg) {
+    if (msg.Msg == WM_NCPAINT && msg.LParam != 0) {
+      reinterpret_cast<TCanvas*>(msg.LParam)->FillRect(TRect{628, 6, 16, 14}, clRed);
+    }
+  };
+  const QImage frame = form.Widget()->grab().toImage();
+  EXPECT_EQ(frame.pixelColor(635, 12), QColor(Qt::red));
+  EXPECT_NE(frame.pixelColor(620, 12), QColor(Qt::red));
 }
