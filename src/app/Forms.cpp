@@ -246,8 +246,7 @@ TForm::~TForm() {
 }
 
 void TForm::CreateHandle() {
-  static const bool registered = RegisterClass(WNDCLASS{"TForm", MakeWndProc(&DefWindowProc)});
-  (void)registered;
+  RegisterClass(WNDCLASS{"TForm", MakeWndProc(&DefWindowProc)});
   DWORD style = WS_OVERLAPPEDWINDOW;
   if (borderStyle_ == bsDialog) style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   if (borderStyle_ == bsNone) style = WS_POPUP;
