@@ -14,6 +14,7 @@
 #include "app/SysUtils.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/QtMessagePump.h"
+#include "platform/win/Taskbar.h"
 #include "platform/win/Windows.h"
 
 TApplication* Application = nullptr;
@@ -41,8 +42,15 @@ void CatchTerminationSignals() {
 // Log-off and the termination signals ask the program to close.
 void WatchForTermination(TApplication* app) {
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
-                     [app](QSessionManager&) { app->RequestClose(); });
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [app](QSessionManager&) {
+      // The main window hears of a log-off through its procedure, where hooks see it.
+      if (app->MainForm() != nullptr && app->MainForm()->Handle() != nullptr) {
+        CloseMessageBoxes();
+        SendMessage(app->MainForm()->Handle(), WM_QUERYENDSESSION, 0, 0);
+      } else {
+        app->RequestClose();
+      }
+    });
   }
   if (signalPipe[0] < 0) return;
   auto* notifier =
@@ -78,6 +86,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   InitPictures();
   SubstituteFonts();
   Application = this;
+  CreateHandle();
   WatchForTermination(this);
 }
 
@@ -85,12 +94,32 @@ TApplication::TApplication() : TComponent(nullptr) {
   InitPictures();
   SubstituteFonts();
   Application = this;
+  CreateHandle();
 }
 
 TApplication::~TApplication() {
   DestroyComponents();
+  DestroyWindow(handle_);
   if (Application == this) Application = nullptr;
   delete toolkit_;
+}
+
+void TApplication::CreateHandle() {
+  RegisterClass(WNDCLASS{"TApplication", MakeWndProc(&DefWindowProc)});
+  // Shown from the start: the entry belongs to the program as long as it runs
+  // on the desktop, whatever its main form does.
+  handle_ =
+      CreateWindowEx(0, "TApplication", title_, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 0);
+  TWindowPeer peer;
+  peer.show = [this](int command) {
+    if (mainForm_ != nullptr) SetTaskbarEntry(mainForm_->Widget(), command != SW_HIDE);
+  };
+  SetWindowPeer(handle_, std::move(peer));
+}
+
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  SetWindowText(handle_, title);
 }
 
 void TApplication::ProcessMessages() {

@@ -42,3 +42,12 @@ TEST(Application, ErrorsGoToOnExceptionWhenAssigned) {
   EXPECT_EQ(seen, "boom");
   EXPECT_TRUE(boxes.Calls.empty());
 }
+
+TEST(Application, ItsHiddenWindowCarriesTheTitle) {
+  const HWND window = Application->Handle();
+  ASSERT_TRUE(IsWindow(window));
+  EXPECT_EQ(GetWindowText(window), Application->Title());
+  Application->SetTitle("Renamed");
+  EXPECT_EQ(GetWindowText(window), "Renamed");
+  Application->SetTitle("Rodavia - Tidewatch");
+}
