@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/Timers.h"
+#include "news/ItemPage.h"
 #include "platform/codepage/CodePage.h"
 #include "widgets/AdvListView.h"
 #include "widgets/HTMLView.h"
@@ -16,6 +17,7 @@ NewsTest::NewsTest() : form(std::make_unique<TForm>(nullptr)) {
   window.listviewNews->SetParent(f);
   window.listviewNews->SetBounds(0, 0, 500, 200);
   window.htmlviewMain = new THTMLView(f);
+  window.htmlviewMain->SetPictureFolders(ItemPictureFolders());
   window.lblKind = new TLabel(f);
   window.lblBigTitle = new TLabel(f);
   window.imageBigTitleRD = new TImage(f);
