@@ -20,8 +20,7 @@ std::string AttributeSafe(const std::string& link) {
   std::string safe;
   for (char c : link) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' ||
-        c == '`') {
+    if (byte <= 0x20 || byte == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`') {
       safe += '%';
       safe += kHex[byte >> 4];
       safe += kHex[byte & 0x0F];

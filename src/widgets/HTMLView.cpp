@@ -127,33 +127,40 @@ class Browser : public QTextBrowser {
 
   // Pictures only: a style sheet or any other resource a page names is
   // never loaded. Local pictures come from the program's own folders, web
-  // pictures in the background.
+  // pictures in the background. What is refused or still on its way is
+  // answered with a blank picture: on a null answer the toolkit would open
+  // the named file itself.
   QVariant loadResource(int type, const QUrl& name) override {
-    if (type != QTextDocument::ImageResource) return {};
+    if (type != QTextDocument::ImageResource) return QVariant(QByteArray());
+    const QVariant refused = Blank();
     QString scheme = name.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
       return WebPicture(name.toString());
     }
     // A drive letter reads as a scheme of one letter; no such path is ours.
-    if (!scheme.isEmpty() && scheme != QLatin1String("file")) return {};
+    if (!scheme.isEmpty() && scheme != QLatin1String("file")) return refused;
     QString path = name.isLocalFile() ? name.toLocalFile() : name.toString();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QFileInfo(path).isRelative()) path = folder + path;
     std::optional<std::string> bytes =
         ReadContainedFile(FromQString(path), pictureFolders, kPictureMaxBytes);
     QImage image = bytes ? DecodePicture(*bytes, kPictureMaxPixels) : QImage();
-    return image.isNull() ? QVariant() : QVariant(image);
+    return image.isNull() ? refused : QVariant(image);
   }
 
  private:
+  static QVariant Blank() {
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+  }
+
   // Each address is fetched once a run; until it arrives the page shows
-  // without it, and when it does the page is laid out again.
+  // without it, and when it does, in place of the blank one.
   QVariant WebPicture(const QString& url) {
     auto arrived = webPictures_.find(url);
-    if (arrived != webPictures_.end()) {
-      return arrived->second.isNull() ? QVariant() : QVariant(arrived->second);
-    }
-    if (!requested_.insert(url).second) return {};
+    if (arrived != webPictures_.end()) return arrived->second;
+    if (!requested_.insert(url).second) return Blank();
     if (!fetcher_) {
       fetcher_ = std::make_unique<TWebFetcher>(
           TWebFetcher::TLimits{kPictureMaxBytes, kWebPictureTimeoutMs},
@@ -166,12 +173,15 @@ class Browser : public QTextBrowser {
           });
     }
     fetcher_->Fetch(FromQString(url));
-    return {};
+    return Blank();
   }
 
   void Arrived(const QString& url, const QImage& image) {
-    webPictures_[url] = image;
     if (image.isNull()) return;
+    webPictures_[url] = image;
+    // The blank picture is kept by the document for this page; this one
+    // takes precedence over it.
+    document()->addResource(QTextDocument::ImageResource, QUrl(url), image);
     document()->markContentsDirty(0, document()->characterCount());
     viewport()->update();
   }

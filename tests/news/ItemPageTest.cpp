@@ -42,15 +42,16 @@ TEST_F(NewsTest, AHostileLinkStaysOneAddressAndOrdinaryLinksStayAsSent) {
       {"x><img src=/dev/zero>", "x%3E%3Cimg%20src=/dev/zero%3E"},
       {"http://mall.example/cartype.asp?Series=928&brand=143&cartype_id=1646",
        "http://mall.example/cartype.asp?Series=928&brand=143&cartype_id=1646"},
-      {"http://news.example/2026/1211/新车.html#top", "http://news.example/2026/1211/新车.html#top"},
+      {"http://news.example/2026/1211/新车.html#top",
+       "http://news.example/2026/1211/新车.html#top"},
       {"http://x/a%20b.asp?q=%E6%96%B0;y=1", "http://x/a%20b.asp?q=%E6%96%B0;y=1"},
   };
   for (const auto& c : cases) {
     ShowItemPage(window, "", c.link);
-    EXPECT_EQ(Lines("tempContent.html")[2], "<br><br><div align=right><a href=" +
-                                                ClickThroughPrefix() + c.href +
-                                                " target=_blank><img src=db\\image/button.gif "
-                                                "border=0></a></div>")
+    EXPECT_EQ(Lines("tempContent.html")[2],
+              "<br><br><div align=right><a href=" + ClickThroughPrefix() + c.href +
+                  " target=_blank><img src=db\\image/button.gif "
+                  "border=0></a></div>")
         << c.link;
     window.htmlviewMain->Flush();
     EXPECT_EQ(window.htmlviewMain->Links(), std::vector<std::string>{ClickThroughPrefix() + c.href})

@@ -129,8 +129,8 @@ TEST_F(NewsTest, ItemTextsAreTakenAsTheyStand) {
 }
 
 TEST_F(NewsTest, CommentsAndInstructionsBetweenItemsAreNoItems) {
-  WriteFeed("db/FILE01.XML", Item("a", "d1") + "<!-- next --><?stamp 1?>" + Item("b", "d2") +
-                                 "<!-- end -->");
+  WriteFeed("db/FILE01.XML",
+            Item("a", "d1") + "<!-- next --><?stamp 1?>" + Item("b", "d2") + "<!-- end -->");
   ShowCategoryList(window, 1, folder / "db/FILE01.XML");
   const std::string filler(35, ' ');
   EXPECT_EQ(Lines("tempNewsList.csv"),
