@@ -174,11 +174,18 @@ TEST_F(NewsTest, AMissingFeedOffersTheDownload) {
 }
 
 TEST_F(NewsTest, AFeedThatDoesNotParseWritesNothing) {
-  WriteBytes(folder / "db/FILE01.XML", "<rss><channel><item></channel>");
-  EXPECT_THROW(ShowCategoryList(window, 1, folder / "db/FILE01.XML"), EXMLDocError);
-  EXPECT_TRUE(window.listviewNews->Enabled());
-  EXPECT_EQ(NewsFileCount(folder.Path()), 0u);
-  EXPECT_FALSE(std::filesystem::exists(folder / "tempNewsList.csv"));
+  std::string uses;
+  for (int i = 0; i < 2000; ++i) uses += "&e;";
+  for (const std::string& feed : {std::string("<rss><channel><item></channel>"),
+                                  "<!DOCTYPE rss [<!ENTITY e \"" + std::string(50000, 'x') +
+                                      "\">]><rss><channel><item><description>" + uses +
+                                      "</description></item></channel></rss>"}) {
+    WriteBytes(folder / "db/FILE01.XML", feed);
+    EXPECT_THROW(ShowCategoryList(window, 1, folder / "db/FILE01.XML"), EXMLDocError);
+    EXPECT_TRUE(window.listviewNews->Enabled());
+    EXPECT_EQ(NewsFileCount(folder.Path()), 0u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "tempNewsList.csv"));
+  }
 }
 
 TEST_F(NewsTest, AnElementWhereTextBelongsStopsTheBuildAtThatItem) {
