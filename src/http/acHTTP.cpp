@@ -97,17 +97,9 @@ bool Query(HINTERNET request, DWORD level, std::string& value) {
 
 TDateTime HttpDate(HINTERNET request, DWORD level) {
   std::string text;
-  if (!Query(request, level, text)) return 0;
-  std::tm parts{};
-  for (const char* format :
-       {"%a, %d %b %Y %H:%M:%S", "%A, %d-%b-%y %H:%M:%S", "%a %b %d %H:%M:%S %Y"}) {
-    parts = std::tm{};
-    if (strptime(text.c_str(), format, &parts) != nullptr) {
-      const std::time_t seconds = timegm(&parts);
-      return static_cast<double>(seconds) / 86400.0 + 25569.0;
-    }
-  }
-  return 0;
+  std::time_t seconds = 0;
+  if (!Query(request, level, text) || !InternetTimeToSystemTime(text, seconds)) return 0;
+  return static_cast<double>(seconds) / 86400.0 + 25569.0;
 }
 
 void StatusCallback(HINTERNET, std::uintptr_t context, DWORD status, const void* info,
