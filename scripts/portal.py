@@ -7,7 +7,8 @@ with today's date, and http://<portal host>/log/redirect.asp?url=... answers
 with a page that names the target. Nothing is forwarded anywhere else.
 
   portal.py [--port N] [--data DIR] [--fail NN:STATUS ...] [--slow SECONDS]
-            [--drop NN ...] [--log FILE] [--lifetime SECONDS]
+            [--drop NN ...] [--cut NN ...] [--short NN ...] [--silent NN ...]
+            [--log FILE] [--lifetime SECONDS]
 
 It prints "port N" once it listens.
 """
@@ -36,6 +37,12 @@ def parse_args():
     parser.add_argument("--slow", type=float, default=0.0, help="wait this long before each answer")
     parser.add_argument("--drop", action="append", default=[], metavar="NN",
                         help="close the connection half way through feed NN")
+    parser.add_argument("--cut", action="append", default=[], metavar="NN",
+                        help="send feed NN in chunks and close the connection half way")
+    parser.add_argument("--short", action="append", default=[], metavar="NN",
+                        help="send feed NN without a length and close the connection half way")
+    parser.add_argument("--silent", action="append", default=[], metavar="NN",
+                        help="take the request for feed NN and never answer it")
     parser.add_argument("--log", help="append each request as a JSON line to this file")
     parser.add_argument("--lifetime", type=float, default=0.0, help="stop after this many seconds")
     return parser.parse_args()
@@ -45,6 +52,10 @@ def main():
     args = parse_args()
     failures = {int(n): int(s) for n, s in (f.split(":") for f in args.fail)}
     drops = {int(n) for n in args.drop}
+    cuts = {int(n) for n in args.cut}
+    shorts = {int(n) for n in args.short}
+    silent = {int(n) for n in args.silent}
+    stopping = threading.Event()
     db = pathlib.Path(args.data) / "db"
     log_lock = threading.Lock()
 
@@ -69,6 +80,16 @@ def main():
             self.end_headers()
             self.wfile.write(body)
 
+        def cut_short(self, header, part):
+            """A 200 answer whose connection closes after `part` of the body."""
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml")
+            self.send_header(*header)
+            self.end_headers()
+            self.wfile.write(part)
+            self.wfile.flush()
+            self.close_connection = True
+
         def do_GET(self):
             self.record()
             if args.slow:
@@ -78,6 +99,10 @@ def main():
             feed = FEED.match(path)
             if feed:
                 number = int(feed.group(1))
+                if number in silent:
+                    stopping.wait()
+                    self.close_connection = True
+                    return
                 if number in failures:
                     status = failures[number]
                     self.answer(status, b"<html><body>error %d</body></html>" % status)
@@ -88,14 +113,16 @@ def main():
                     return
                 today = datetime.date.today().isoformat().encode()
                 body = DATE.sub(b"<pubDate>" + today, source.read_bytes())
+                half = body[: len(body) // 2]
                 if number in drops:
-                    self.send_response(200)
-                    self.send_header("Content-Type", "text/xml")
-                    self.send_header("Content-Length", str(len(body)))
-                    self.end_headers()
-                    self.wfile.write(body[: len(body) // 2])
-                    self.wfile.flush()
-                    self.close_connection = True
+                    self.cut_short(("Content-Length", str(len(body))), half)
+                    return
+                if number in cuts:
+                    self.cut_short(("Transfer-Encoding", "chunked"),
+                                   b"%x\r\n%s\r\n" % (len(half), half))
+                    return
+                if number in shorts:
+                    self.cut_short(("Connection", "close"), half)
                     return
                 self.answer(200, body, "text/xml")
                 return
@@ -122,6 +149,7 @@ def main():
         server.serve_forever()
     except KeyboardInterrupt:
         pass
+    stopping.set()
     return 0
 
 

@@ -27,31 +27,32 @@ void OnTerminationSignal(int) {
   [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &byte, 1);
 }
 
-// Log-off and the termination signals close the main window the way its
-// close box does, so that what it saves on close is saved.
-void WatchForTermination(TApplication* app) {
-  // Hidden in the notification area or not, the window closes as usual.
-  auto closeMainForm = [app] {
-    if (app->MainForm() != nullptr) app->MainForm()->Close();
-  };
-  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
-                     [closeMainForm](QSessionManager&) { closeMainForm(); });
-  }
-  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  auto* notifier =
-      new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [closeMainForm] {
-    char buffer[16];
-    while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
-    }
-    closeMainForm();
-  });
+// Caught from the very start, so that a signal that comes while the program
+// is still starting waits in the pipe until the program can act on it.
+void CatchTerminationSignals() {
+  if (signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &action, nullptr);
+}
+
+// Log-off and the termination signals ask the program to close.
+void WatchForTermination(TApplication* app) {
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
+                     [app](QSessionManager&) { app->RequestClose(); });
+  }
+  if (signalPipe[0] < 0) return;
+  auto* notifier =
+      new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [app] {
+    char buffer[16];
+    while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    app->RequestClose();
+  });
 }
 
 }  // namespace
@@ -72,11 +73,11 @@ static void InitPictures() {
 }
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+  CatchTerminationSignals();
   if (QCoreApplication::instance() == nullptr) toolkit_ = new QApplication(argc, argv);
   InitPictures();
   SubstituteFonts();
   Application = this;
-  // From the start, so a request that comes during start-up waits for the loop.
   WatchForTermination(this);
 }
 
@@ -110,6 +111,18 @@ void TApplication::Terminate() {
   // must end is a nested one.
   SetApplicationTerminating();
   if (QCoreApplication::instance() != nullptr) QCoreApplication::quit();
+}
+
+void TApplication::RequestClose() {
+  CloseMessageBoxes();
+  // Hidden in the notification area or not, the main window closes as its
+  // close box closes it, so that what it saves on close is saved. Before it
+  // exists there is nothing of this run to save.
+  if (mainForm_ != nullptr) {
+    mainForm_->Close();
+  } else {
+    Terminate();
+  }
 }
 
 void TApplication::Run() {

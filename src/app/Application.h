@@ -32,6 +32,10 @@ class TApplication : public TComponent {
   void ProcessMessages();
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // A close asked for from outside (a termination signal, log-off): the
+  // boxes open go, then the main window closes, or the start-up ends
+  // without showing it when it is not yet built.
+  void RequestClose();
   // Shows the main form (unless told not to) and runs the message loop until
   // Terminate or the main form closes.
   void Run();

@@ -117,3 +117,14 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* control);
   std::vector<TControl*> controls_;
 };
+
+// Puts a control made for a window's layout on its parent at its bounds,
+// aligned when asked, and gives it back.
+template <class T>
+T* Place(T* control, TWinControl* parent, int left, int top, int width, int height,
+         TAlign align = alNone) {
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  if (align != alNone) control->SetAlign(align);
+  return control;
+}

@@ -1,5 +1,6 @@
 #include "http/Streams.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 
@@ -48,6 +49,13 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
 
 TFileStream::TFileStream(const std::string& path) : file_(std::fopen(path.c_str(), "w+b")) {
   if (file_ == nullptr) throw Exception("Cannot create file \"" + path + "\"");
+}
+
+TFileStream::TFileStream(int fd) : file_(::fdopen(fd, "w+b")) {
+  if (file_ == nullptr) {
+    ::close(fd);
+    throw Exception("Cannot open the file stream");
+  }
 }
 
 TFileStream::~TFileStream() {

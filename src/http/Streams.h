@@ -39,6 +39,8 @@ class TFileStream : public TStream {
  public:
   // Throws Exception when the file cannot be created.
   explicit TFileStream(const std::string& path);
+  // Takes over a descriptor open for reading and writing.
+  explicit TFileStream(int fd);
   ~TFileStream() override;
   std::int64_t Read(void* buffer, std::int64_t count) override;
   // Throws Exception when the bytes cannot be written.

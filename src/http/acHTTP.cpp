@@ -1,21 +1,19 @@
 #include "http/acHTTP.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 
 #include "app/SysUtils.h"
 #include "http/acInet.h"
+#include "platform/files/Files.h"
 #include "platform/inet/WinInet.h"
 
 // What one run works on. The worker touches nothing else of the component
 // outside the calls it hands to the main thread, so a run that was aborted
 // can end on its own after the component has moved on or is gone.
-struct THTTPRun {
+struct THTTPRun : std::enable_shared_from_this<THTTPRun> {
   ~THTTPRun() {
     CloseHandles();
     body.reset();
@@ -44,6 +42,7 @@ struct THTTPRun {
   bool wantsHeaderInfo = false, wantsProgress = false, wantsPassword = false, wantsProxy = false;
   TacHTTPStatusChangeEvent onStatusChange;
   TacHTTPRedirected onRedirected;
+  TacHTTPCheckOutputEvent onCheckOutput;
   TObject* sender = nullptr;
   std::atomic<bool> abandoned{false};
 
@@ -53,6 +52,7 @@ struct THTTPRun {
   bool continueDownload = true;
   bool tryAgain = false;
   bool writeFailed = false;
+  bool readFailed = false;
   std::string contentType;
   int dataSize = 0;
   std::uint32_t bytesRead = 0;
@@ -201,7 +201,6 @@ TacCustomHTTP::TacCustomHTTP(TComponent* owner)
       timeouts_(new TacHTTPTimeouts),
       thread_(new TacCustomThread(this)) {
   thread_->SetOnException([this] { OnAnyError(this); });
-  thread_->SetOnFinish([this](TacCustomThread*) { Completion(); });
 }
 
 TacCustomHTTP::~TacCustomHTTP() {
@@ -249,12 +248,18 @@ bool TacCustomHTTP::StartTransfer() {
   run->wantsProxy = static_cast<bool>(OnProxyAuthenticationRequest);
   run->onStatusChange = OnStatusChange;
   run->onRedirected = OnRedirected;
+  run->onCheckOutput = OnCheckOutput;
   run->sender = this;
   run->proxyUsername = proxyUsername_;
   run->proxyPassword = proxyPassword_;
   run_ = run;
-  // The run handler holds the run, never the component.
+  succeeded_ = false;
+  // The run handler holds the run, never the component; the completion
+  // finishes its own run, whichever run is the latest by then.
   thread_->SetOnExecute([this, run] { Transfer(this, run); });
+  thread_->SetOnFinish([this, weak = std::weak_ptr<THTTPRun>(run)](TacCustomThread*) {
+    if (auto finished = weak.lock()) Completion(*finished);
+  });
   thread_->Start();
   return true;
 }
@@ -420,19 +425,16 @@ void TacCustomHTTP::Transfer(TacCustomHTTP* self, const std::shared_ptr<THTTPRun
   // length goes there too.
   const bool toFile = !run.outputFileName.empty() && (hasLength || run.statusCode == 200);
   if (toFile) {
-    const std::filesystem::path target(run.outputFileName);
-    std::string pattern =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(run.outputFileName, temporary);
     if (fd < 0) {
       // As when the output file cannot be created: OnAnyError alone.
       run.succeeded = true;
       return;
     }
-    ::close(fd);
-    run.tempPath = pattern;
+    run.tempPath = temporary;
     try {
-      run.body = std::make_unique<TFileStream>(run.tempPath);
+      run.body = std::make_unique<TFileStream>(fd);
     } catch (const Exception&) {
       run.succeeded = true;
       return;
@@ -449,11 +451,13 @@ void TacCustomHTTP::Transfer(TacCustomHTTP* self, const std::shared_ptr<THTTPRun
   run.buffer.assign(run.bufferSize, '\0');
   for (;;) {
     DWORD read = 0;
+    // A body that ends in a read error is cut off, whatever its length says.
     if (!InternetReadFile(request, run.buffer.data(), static_cast<DWORD>(run.buffer.size()),
-                          read) ||
-        read == 0) {
+                          read)) {
+      run.readFailed = true;
       break;
     }
+    if (read == 0) break;
     try {
       run.body->Write(run.buffer.data(), read);
     } catch (const Exception&) {
@@ -474,22 +478,34 @@ void TacCustomHTTP::Transfer(TacCustomHTTP* self, const std::shared_ptr<THTTPRun
   }
 
   // Step 15.
-  run.succeeded = run.statusCode == 200 && !run.writeFailed;
+  run.succeeded = run.statusCode == 200 && !run.writeFailed && !run.readFailed;
   if (run.succeeded && run.dataSize != 0) {
     run.succeeded = static_cast<std::uint32_t>(run.dataSize) == run.bytesRead;
   }
-  // The file is closed and moved into place here, not on the main thread: a
-  // rename over an existing file can wait on the disk for a good while.
+  // The file is closed, checked and moved into place here, not on the main
+  // thread: a rename over an existing file can wait on the disk for a good
+  // while. A body the check refuses is as good as cut off.
   if (run.succeeded && run.bodyIsFile && !run.abandoned) {
-    const bool whole = static_cast<TFileStream*>(run.body.get())->Close();
-    run.committed = whole && std::rename(run.tempPath.c_str(), run.outputFileName.c_str()) == 0;
+    if (!static_cast<TFileStream*>(run.body.get())->Close()) return;
+    bool accepted = true;
+    if (run.onCheckOutput) {
+      try {
+        run.onCheckOutput(run.sender, run.tempPath, accepted);
+      } catch (...) {
+        // A check that could not run vouches for nothing.
+        accepted = false;
+      }
+    }
+    run.succeeded = accepted;
+    run.committed =
+        accepted && std::rename(run.tempPath.c_str(), ResolvePath(run.outputFileName).c_str()) == 0;
     if (run.committed) run.tempPath.clear();
   }
 }
 
-void TacCustomHTTP::Completion() {
-  auto run = run_;
-  if (!run) return;
+void TacCustomHTTP::Completion(THTTPRun& finished) {
+  // Kept alive until the handlers below are done with it.
+  auto run = finished.shared_from_this();
   TakeResults(*run);
   // Step 1, and whatever happens in the handlers below, the stream and the
   // temporary file go at the end.
@@ -515,6 +531,7 @@ void TacCustomHTTP::Completion() {
         OnAnyError(this);
         return;
       }
+      succeeded_ = true;
       OnDone(this, run->contentType, static_cast<int>(run->bytesRead),
              run->bodyIsFile ? nullptr : run->body.get());
     } else {

@@ -56,6 +56,9 @@ using TacHTTPDoneEvent =
 using TacHTTPConnLostEvent = TEvent<TObject*, const std::string& /*ContentType*/, int /*FileSize*/,
                                     int /*BytesRead*/, TStream*>;
 using TacHTTPErrorEvent = TEvent<TObject*, int /*ErrorCode*/, TStream*>;
+// Raised on the worker once a whole body is in its temporary file and before
+// that file replaces the output file; clearing Accept fails the run.
+using TacHTTPCheckOutputEvent = TEvent<TObject*, const std::string& /*FileName*/, bool& /*Accept*/>;
 using TacHTTPUploadProgressEvent =
     TEvent<TObject*, int /*DataSize*/, int /*BytesTransferred*/, int /*ElapsedTime*/,
            int /*EstimatedTimeLeft*/, std::uint8_t /*PercentsDone*/, float /*TransferRate*/>;
@@ -103,6 +106,8 @@ class TacCustomHTTP : public TacLoginComponent {
   const std::string& ContentType() const { return contentType_; }
   int DataSize() const { return dataSize_; }
   std::uint32_t BytesRead() const { return bytesRead_; }
+  // Whether the last run delivered its body: it ended in OnDone.
+  bool Succeeded() const { return succeeded_; }
 
   TacHTTPStatusChangeEvent OnStatusChange;
 
@@ -143,10 +148,11 @@ class TacCustomHTTP : public TacLoginComponent {
   TNotifyEvent OnAborted;
   TacHTTPUploadProgressEvent OnUploadProgress;
   TacHTTPUploadFieldRequest OnUploadFieldRequest;
+  TacHTTPCheckOutputEvent OnCheckOutput;
 
  private:
   static void Transfer(TacCustomHTTP* self, const std::shared_ptr<THTTPRun>& run);
-  void Completion();
+  void Completion(THTTPRun& run);
   void TakeResults(const THTTPRun& run);
 
   TacHTTPProxy* proxy_;
@@ -160,6 +166,7 @@ class TacCustomHTTP : public TacLoginComponent {
   std::string contentType_;
   int dataSize_ = 0;
   std::uint32_t bytesRead_ = 0;
+  bool succeeded_ = false;
 };
 
 class TacHTTP : public TacCustomHTTP {
@@ -189,6 +196,7 @@ class TacHTTP : public TacCustomHTTP {
 
   using TacCustomHTTP::OnAborted;
   using TacCustomHTTP::OnAnyError;
+  using TacCustomHTTP::OnCheckOutput;
   using TacCustomHTTP::OnConnLost;
   using TacCustomHTTP::OnDone;
   using TacCustomHTTP::OnDoneInterrupted;

@@ -229,7 +229,9 @@ void TacCustomThread::Start() {
   worker->Resume();
   if (!WaitThread) return;
   while (!current_->finished_ && !ApplicationTerminating()) PumpMessages(true);
-  if (current_ == worker) {
+  // A run the wait gave up on stays the current one, so it still counts as
+  // running and a Stop can end it.
+  if (current_ == worker && worker->finished_) {
     current_ = Clone(*worker);
     Release(std::move(worker), false);
   }

@@ -1,9 +1,11 @@
 #include "news/ReadMarks.h"
 
+#include "app/SysUtils.h"
+#include "common/common.h"
+#include "news/NewsView.h"
 #include "news/NewsWindow.h"
+#include "platform/files/Files.h"
 #include "platform/profile/Profile.h"
-#include "shell/common.h"
-#include "widgets/AdvListView.h"
 
 bool TReadMarks::IsRead(int category, int row) const {
   return category >= 0 && category < kCategories && row >= 0 && row < kRows &&
@@ -17,6 +19,7 @@ void TReadMarks::MarkRead(int category, int row) {
 }
 
 void TReadMarks::Load(const std::string& path) {
+  RemoveLeftoverTemporaries(path);
   // One reading of the file for all 1071 values: opening it for each cost
   // more than the rest of the start-up's data steps together.
   TProfile profile(path);
@@ -28,10 +31,19 @@ void TReadMarks::Load(const std::string& path) {
 }
 
 void TReadMarks::Save(const std::string& path) const {
+  // The file is read once and replaced once with every mark in it: a write
+  // per mark took seconds, and a program killed meanwhile kept only some.
+  TProfile profile(path);
+  bool any = false;
   for (int c = 0; c < kCategories; ++c) {
     for (int r = 0; r < kRows; ++r) {
-      if (marks_[c][r]) WriteIniBool(path, std::to_string(c), std::to_string(r), true);
+      if (!marks_[c][r]) continue;
+      profile.Set(std::to_string(c), std::to_string(r), "1");
+      any = true;
     }
+  }
+  if (any && (!profile.Readable() || !profile.Write(path))) {
+    throw Exception(Format("Unable to write to %s", path));
   }
 }
 
@@ -41,7 +53,7 @@ std::string ReadStatePath() {
 
 void MarkRowRead(TNewsWindow& window, int row) {
   window.ReadMarks.MarkRead(window.CurrentTag, row);
-  window.listviewNews->SetSubItemImage(row, 0, 1);
+  window.View->ShowRowRead(row);
 }
 
 void DrawItemProp(const TNewsWindow& window, int itemindex, int subitemindex, TFont& font) {

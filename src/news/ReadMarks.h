@@ -19,9 +19,11 @@ class TReadMarks {
   void MarkRead(int category, int row);
 
   // Every mark from "ReadState.ini"; anything unreadable counts as unread.
+  // A temporary copy that a killed save left beside the file goes.
   void Load(const std::string& path);
-  // Writes "1" for every set mark, category by category, row by row. Throws
-  // "Unable to write to <path>" at the first write that fails.
+  // Sets "1" for every set mark, category by category, row by row, and
+  // replaces the file once. Throws "Unable to write to <path>" when it
+  // cannot.
   void Save(const std::string& path) const;
 
  private:

@@ -1,23 +1,21 @@
 #include "news/UpdateCycle.h"
 
 #include <cmath>
+#include <optional>
 
-#include "app/Application.h"
-#include "app/Forms.h"
+#include "common/Portal.h"
+#include "common/common.h"
 #include "http/acHTTP.h"
 #include "http/acInet.h"
 #include "news/Catalogue.h"
 #include "news/Headlines.h"
 #include "news/ListBuilder.h"
+#include "news/NewsView.h"
 #include "news/NewsWindow.h"
+#include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
-#include "shell/Portal.h"
-#include "shell/common.h"
-#include "widgets/AdvListView.h"
-#include "widgets/Button.h"
-#include "widgets/Label.h"
-#include "widgets/ProgressBar.h"
-#include "widgets/StatusBar.h"
+#include "platform/win/Windows.h"
+#include "platform/xml/XMLDocument.h"
 
 namespace {
 
@@ -33,7 +31,7 @@ class TButtonGuard {
   explicit TButtonGuard(TNewsWindow& window) : window_(window) {}
   ~TButtonGuard() {
     window_.Downloading = false;
-    window_.btnGetXML->SetEnabled(true);
+    window_.View->SetUpdateEnabled(true);
   }
   TButtonGuard(const TButtonGuard&) = delete;
   TButtonGuard& operator=(const TButtonGuard&) = delete;
@@ -49,7 +47,7 @@ std::string FeedURL(int feed) {
 }
 
 int ProgressAfter(int feed) {
-  return static_cast<int>(std::lround(feed * 100.0 / kFeedCount));
+  return static_cast<int>(std::lround(feed * 100.0 / Categories().size()));
 }
 
 void PlaceOverWindow(int windowWidth, int windowHeight, int panelWidth, int panelHeight, int& left,
@@ -70,46 +68,84 @@ std::string HTTPErrorText(int errorCode) {
 }
 
 void ShowHTTPError(TNewsWindow& window, int errorCode) {
-  window.RzFieldStatus_text->SetCaption(HTTPErrorText(errorCode));
+  window.View->SetStatusText(HTTPErrorText(errorCode));
 }
+
+void RemoveDownloadLeftovers() {
+  for (const TCategory& feed : Categories()) RemoveLeftoverTemporaries(FeedFilePath(feed.Tag));
+}
+
+std::string UpdateDoneText(int failed) {
+  if (failed == 0) return "数据文件更新完成！";
+  if (failed == static_cast<int>(Categories().size())) return "数据文件更新失败，请检查网络连接！";
+  return "数据文件更新完成，其中" + std::to_string(failed) + "个文件未能更新！";
+}
+
+namespace {
+
+// Runs on the HTTP worker: a download replaces a feed only when it is a
+// whole XML document; a body the server cut short at its close is not.
+void CheckFeed(TObject*, const std::string& fileName, bool& accept) {
+  try {
+    TXMLDocument().LoadFromFile(fileName);
+  } catch (const EXMLDocError&) {
+    accept = false;
+  }
+}
+
+// The fifteen downloads: how many of them gave no new file, or nothing when
+// the program began to end meanwhile.
+std::optional<int> DownloadFeeds(TNewsWindow& window) {
+  TacHTTP& http = *window.acHTTP;
+  http.OnCheckOutput = &CheckFeed;
+  int failed = 0;
+  for (const TCategory& category : Categories()) {
+    const int feed = category.Tag;
+    http.URL = FeedURL(feed);
+    http.OutputFileName = FeedFilePath(feed);
+    const bool started = !ApplicationTerminating() && http.StartTransfer();
+    if (ApplicationTerminating()) {
+      // The window has closed: the transfer in flight is dropped rather than
+      // waited for, and no other starts.
+      http.AbortTransfer();
+      return std::nullopt;
+    }
+    if (!started || !http.Succeeded()) ++failed;
+    window.View->SetProgress(ProgressAfter(feed));
+  }
+  return failed;
+}
+
+}  // namespace
 
 void UpdateFeeds(TNewsWindow& window) {
   if (window.Downloading) return;
   if (!InternetConnected()) {
-    MessageBox("本软件检测到您的网络未连通，请确认您已经连接到internet！", "提示",
+    MessageBox("本软件检测到您的网络未连通，请确认您已经连接到internet！", kPromptCaption,
                MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (window.InTray) window.RestoreFromTray(window.Form);
+  if (window.InTray) window.View->RestoreFromTray();
   {
     TButtonGuard guard(window);
-    window.btnGetXML->SetEnabled(false);
-    window.progressGetXML->SetPercent(0);
-    TProgressPanel& panel = *window.panShowGetXMLProgress;
-    int left = 0, top = 0;
-    PlaceOverWindow(window.Form->Width(), window.Form->Height(), panel.Width(), panel.Height(),
-                    left, top);
-    panel.SetBounds(left, top, panel.Width(), panel.Height());
-    panel.Show();
-    window.RzFieldStatus_text->SetCaption("正在下载最新数据！");
-    Application->SetCursor(crHourGlass);
+    window.View->SetUpdateEnabled(false);
+    window.View->ShowProgress();
+    window.View->SetStatusText("正在下载最新数据！");
+    window.View->SetBusy(true);
 
     window.Downloading = true;
-    for (int feed = 1; feed <= kFeedCount; ++feed) {
-      window.acHTTP->URL = FeedURL(feed);
-      window.acHTTP->OutputFileName = FeedFilePath(feed);
-      window.acHTTP->StartTransfer();
-      window.progressGetXML->SetPercent(ProgressAfter(feed));
-    }
+    RemoveDownloadLeftovers();
+    const std::optional<int> failed = DownloadFeeds(window);
     window.Downloading = false;
 
-    window.RzFieldStatus_text->SetCaption("数据文件更新完成！");
-    Application->SetCursor(crDefault);
-    panel.Hide();
-    window.listviewNews->Clear();
+    window.View->SetBusy(false);
+    window.View->HideProgress();
+    if (!failed) return;
+    window.View->SetStatusText(UpdateDoneText(*failed));
+    window.View->ClearList();
     window.CurrentTag = 1;
-    window.lblKind->SetCaption(KindLabel(*FindCategory(1)));
-    ShowCategoryList(window, 1, WorkingFolder() + "db/" + "file01.xml");
+    window.View->SetKindLabel(KindLabel(*FindCategory(1)));
+    ShowCategoryList(window, 1, FeedFilePath(1));
   }
   LoadHeadlines(window);
 }

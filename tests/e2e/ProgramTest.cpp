@@ -8,9 +8,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <thread>
 
 #include "support/Fakes.h"
+#include "support/Portal.h"
 
 extern char** environ;
 
@@ -33,8 +36,8 @@ class ProgramTest : public testing::Test {
     }
   }
 
-  void Start() {
-    std::string exe = folder / "tidewatch";
+  void Start(const std::string& program = "tidewatch") {
+    std::string exe = folder / program;
     char* argv[] = {exe.data(), nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     fs::current_path(folder.Path());
@@ -50,10 +53,30 @@ class ProgramTest : public testing::Test {
     return false;
   }
 
-  // Sends `sig` and returns the exit status, or -1 if the program did not end.
-  int StopWith(int sig) {
+  // Waits, boundedly, until the program has used no processor time for a
+  // few tenths of a second: its start-up is over.
+  void WaitUntilIdle() {
+    long last = -1;
+    for (int i = 0, quiet = 0; i < 200 && quiet < 4; ++i) {
+      std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+      std::string field;
+      long ticks = 0;
+      // utime and stime are the 14th and 15th fields; the name before them
+      // holds no blank.
+      for (int n = 1; n <= 15 && stat >> field; ++n) {
+        if (n >= 14) ticks += std::stol(field);
+      }
+      quiet = ticks == last ? quiet + 1 : 0;
+      last = ticks;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+
+  // Sends `sig` and returns the exit status, or -1 if the program did not
+  // end within `seconds`.
+  int StopWith(int sig, int seconds = 15) {
     kill(pid_, sig);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < seconds * 20; ++i) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
@@ -94,4 +117,65 @@ TEST_F(ProgramTest, StartsOnTheShippedDataAndSavesItsMarksWhenTerminated) {
 
   EXPECT_EQ(StopWith(SIGTERM), 0);
   EXPECT_EQ(ReadBytes(folder / "ReadState.ini"), "[1]\r\n0=1\r\n3=1\r\n");
+}
+
+TEST_F(ProgramTest, ATerminationSignalWhileAStartUpErrorBoxIsOpenEndsTheProgramWritingNothing) {
+  WriteBytes(folder / "db/FILE01.XML", "<rss><channel>");  // an error box at start
+  WriteBytes(folder / "ReadState.ini", "[1]\n0=1\n");
+  Start();
+  WaitUntilIdle();
+  EXPECT_EQ(StopWith(SIGTERM, 2), 0);
+  EXPECT_EQ(ReadBytes(folder / "ReadState.ini"), "[1]\n0=1\n");
+}
+
+TEST_F(ProgramTest, AKillDuringTheMarkSaveLeavesEitherTheOldOrTheNewFile) {
+  // Every mark, with bare LF line ends and the value 5: the save rewrites
+  // every line of the file.
+  std::string old, saved;
+  for (int c = 0; c <= 20; ++c) {
+    old += "[" + std::to_string(c) + "]\n";
+    saved += "[" + std::to_string(c) + "]\r\n";
+    for (int r = 0; r <= 50; ++r) {
+      old += std::to_string(r) + "=5\n";
+      saved += std::to_string(r) + "=1\r\n";
+    }
+  }
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> delayUs(0, 60000);
+  for (int round = 0; round < 30; ++round) {
+    WriteBytes(folder / "ReadState.ini", old);
+    fs::remove(folder / "tempContent.html");
+    Start();
+    ASSERT_TRUE(WaitFor("tempContent.html"));
+    const int delay = delayUs(random);
+    kill(pid_, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    const std::string after = ReadBytes(folder / "ReadState.ini");
+    EXPECT_TRUE(after == old || after == saved) << "killed " << delay << " us after the signal";
+  }
+  // The next start clears away a copy the kills left half written.
+  fs::remove(folder / "tempContent.html");
+  Start();
+  ASSERT_TRUE(WaitFor("tempContent.html"));
+  EXPECT_EQ(StopWith(SIGTERM), 0);
+  EXPECT_EQ(ReadBytes(folder / "ReadState.ini"), saved);
+  for (const auto& entry : fs::directory_iterator(folder.Path())) {
+    EXPECT_NE(entry.path().filename().string().rfind(".ReadState.ini.", 0), 0u) << entry.path();
+  }
+}
+
+TEST_F(ProgramTest, ATerminationSignalDuringAnUpdateEndsTheProcessWithoutWaitingForThePortal) {
+  TDemoPortal portal({"--silent", "02"});  // feed 02 is never answered
+  fs::copy_file(TIDEWATCH_UPDATING, folder / "updating");
+  Start("updating");
+  for (int i = 0; i < 300 && portal.Requests().size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(portal.Requests().size(), 2u);
+  // Far inside the 30 s the transfer would otherwise wait for an answer.
+  EXPECT_EQ(StopWith(SIGTERM, 2), 0);
+  EXPECT_EQ(portal.Requests().size(), 2u);
 }

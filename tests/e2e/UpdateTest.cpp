@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QTimer>
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "app/ActnList.h"
 #include "app/Application.h"
@@ -24,6 +29,12 @@
 #include "widgets/StatusBar.h"
 
 namespace {
+
+std::string FeedName(int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "db/FILE%02d.XML", n);
+  return name;
+}
 
 // The network check reads this value first; tests set it rather than depend
 // on the machine's interfaces.
@@ -75,7 +86,7 @@ TEST_F(UpdateTest, F5FetchesTheFifteenFeedsAndShowsCategoryOne) {
   for (size_t n = 1; n < statuses.size(); ++n) {
     EXPECT_EQ(statuses[n], n < 7 ? "正在下载最新数据！" : "HTTP Error #404: 文件未找到") << n;
   }
-  EXPECT_EQ(form->RzFieldStatus_text->Caption(), "数据文件更新完成！");
+  EXPECT_EQ(form->RzFieldStatus_text->Caption(), "数据文件更新完成，其中1个文件未能更新！");
   EXPECT_TRUE(boxes.Calls.empty());
 
   std::vector<std::string> requests = portal.Requests();
@@ -123,27 +134,57 @@ TEST_F(UpdateTest, TheProgressPanelSitsAboveTheMiddleOfTheWindow) {
   EXPECT_EQ(top, 204);
 }
 
-TEST_F(UpdateTest, AnUnreachablePortalStillRunsThroughAllFeeds) {
+TEST_F(UpdateTest, AnUnreachablePortalRunsThroughAllFeedsKeepsThemAndSaysSo) {
   setenv("http_proxy", "http://127.0.0.1:9", 1);  // nobody listens on the discard port
-  std::string oldOne = ReadBytes(folder / "db/FILE01.XML");
+  std::vector<std::string> feeds;
+  for (int n = 1; n <= 15; ++n) feeds.push_back(ReadBytes(folder / FeedName(n)));
   auto form = Start();
   form->actGetXML->Execute();
   unsetenv("http_proxy");
-  EXPECT_EQ(form->RzFieldStatus_text->Caption(), "数据文件更新完成！");
+  EXPECT_EQ(form->RzFieldStatus_text->Caption(), "数据文件更新失败，请检查网络连接！");
   EXPECT_EQ(form->progressGetXML->Percent(), 100);
-  EXPECT_EQ(ReadBytes(folder / "db/FILE01.XML"), oldOne);
+  for (int n = 1; n <= 15; ++n) EXPECT_EQ(ReadBytes(folder / FeedName(n)), feeds[n - 1]) << n;
   EXPECT_TRUE(form->btnGetXML->Enabled());
   EXPECT_TRUE(boxes.Calls.empty());
 }
 
-TEST_F(UpdateTest, ANewFeedOneThatDoesNotParseLeavesTheHeadlinesAndEnablesTheButton) {
+TEST_F(UpdateTest, ABodyCutShortOrNotXMLKeepsTheLastGoodFeedAndCountsAsFailed) {
+  // A copy of the portal's data whose feed 03 is a maintenance page that is
+  // no XML.
+  std::filesystem::create_directories(folder / "portal/db");
+  std::filesystem::copy(std::string(TIDEWATCH_DATA) + "/db", folder / "portal/db",
+                        std::filesystem::copy_options::recursive);
+  WriteBytes(folder / "portal/db/FILE03.XML", "<html><body>maintenance<br></body></html>");
+  const std::vector<std::string> faults[] = {
+      {"--cut", "03"},    // chunked, closed before the last chunk
+      {"--short", "03"},  // no length, closed half way
+      {"--drop", "03"},   // a length, closed half way
+      {"--data", folder / "portal"},
+  };
+  auto form = Start();
+  const std::string old = ReadBytes(folder / "db/FILE03.XML");
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault[0]);
+    TDemoPortal portal(fault);
+    form->actGetXML->Execute();
+    EXPECT_EQ(form->RzFieldStatus_text->Caption(), "数据文件更新完成，其中1个文件未能更新！");
+    EXPECT_TRUE(ReadBytes(folder / "db/FILE03.XML") == old);
+    EXPECT_TRUE(boxes.Calls.empty());
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "db")) {
+    names.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(names.size(), 17u) << testing::PrintToString(names);  // 15 feeds, image/, welcome.htm
+}
+
+TEST_F(UpdateTest, AFeedOneThatDoesNotParseAfterTheUpdateLeavesTheHeadlinesAndEnablesTheButton) {
+  setenv("http_proxy", "http://127.0.0.1:9", 1);
   auto form = Start();
   std::string title = form->News.Headlines[1].Title;
-  // Feed 01 answers with a page that is not XML.
-  TDemoPortal portal({"--data", folder / "broken"});
-  std::filesystem::create_directories(folder / "broken/db");
-  WriteBytes(folder / "broken/db/FILE01.XML", "<html><body>maintenance");
+  WriteBytes(folder / "db/FILE01.XML", "<html><body>maintenance");
   form->actGetXML->Execute();
+  unsetenv("http_proxy");
   ASSERT_EQ(boxes.Calls.size(), 1u);
   EXPECT_EQ(boxes.Calls[0].Caption, "Rodavia - Tidewatch");
   EXPECT_TRUE(form->btnGetXML->Enabled());
@@ -211,29 +252,80 @@ TEST_F(UpdateTest, TheMissingFilePromptStartsTheUpdate) {
   EXPECT_EQ(form->News.CurrentTag, 1);
 }
 
+TEST_F(UpdateTest, DownloadsAndStartsLeaveTheDataFolderTidy) {
+  namespace fs = std::filesystem;
+  TDemoPortal portal;
+  const mode_t previousMask = umask(027);
+  struct TCase {
+    const char* name;
+    std::function<void()> before;
+    std::function<void()> after;
+    bool atStart = false;  // `after` holds once the window is up, before any update
+  };
+  const TCase cases[] = {
+      {"a feed spelt in lower case is replaced, not doubled",
+       [&] { fs::rename(folder / "db/FILE01.XML", folder / "db/file01.xml"); },
+       [&] {
+         EXPECT_FALSE(fs::exists(folder / "db/FILE01.XML"));
+         EXPECT_NE(ReadBytes(folder / "db/file01.xml"),
+                   ReadBytes(std::string(TIDEWATCH_DATA) + "/db/FILE01.XML"));
+       }},
+      {"a replaced feed has the mode of a new file",
+       [&] { fs::permissions(folder / "db/FILE05.XML", fs::perms::owner_read); },
+       [&] {
+         struct stat st {};
+         ::stat((folder / "db/FILE05.XML").c_str(), &st);
+         EXPECT_EQ(st.st_mode & 0777, 0640u);
+       }},
+      {"what a killed run left is gone",
+       [&] {
+         WriteBytes(folder / "db/.FILE07.XML.a1B2c3", "<rss><chan");
+         WriteBytes(folder / ".ReadState.ini.x9Y8z7", "[1]\r\n");
+       },
+       [&] {
+         EXPECT_FALSE(fs::exists(folder / "db/.FILE07.XML.a1B2c3"));
+         EXPECT_FALSE(fs::exists(folder / ".ReadState.ini.x9Y8z7"));
+       },
+       true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    auto form = Start();
+    if (c.atStart) c.after();
+    form->actGetXML->Execute();
+    EXPECT_EQ(form->RzFieldStatus_text->Caption(), "数据文件更新完成！");
+    c.after();
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder / "db"))
+      files += entry.is_regular_file();
+    EXPECT_EQ(files, 16u);  // the fifteen feeds and the welcome page
+  }
+  umask(previousMask);
+}
+
 // Last: once the program is ending, every later wait for a transfer in this
 // process returns at once.
-TEST_F(UpdateTest, ClosingDuringAnUpdateSavesTheMarksAtOnceAndEndsTheUpdate) {
-  // Each answer takes a second: an update that went on waiting could not
-  // have replaced the last feed by the time it returns.
-  TDemoPortal portal({"--slow", "1"});
-  std::string lastFeed = ReadBytes(folder / "db/FILE15.XML");
+TEST_F(UpdateTest, ClosingDuringAnUpdateSavesTheMarksAbandonsTheTransferAndStartsNoOther) {
+  TDemoPortal portal({"--silent", "02"});  // feed 02 is never answered
+  std::string second = ReadBytes(folder / "db/FILE02.XML");
   auto form = Start();
   Application->SetMainForm(form.get());
   form->News.ReadMarks.MarkRead(2, 4);
-  bool closed = false;
-  form->progressGetXML->OnChange = [&](TObject*) {
-    if (form->progressGetXML->Percent() == 7 && !closed) {
-      closed = true;
-      form->Close();
-      EXPECT_EQ(ReadBytes(folder / "ReadState.ini"), "[2]\r\n4=1\r\n");
-    }
+  TTimer watch(nullptr);
+  watch.SetInterval(20);
+  std::chrono::steady_clock::time_point closedAt;
+  watch.OnTimer = [&](TObject*) {
+    if (portal.Requests().size() < 2 || form->Visible() == false) return;
+    closedAt = std::chrono::steady_clock::now();
+    form->Close();
+    EXPECT_EQ(ReadBytes(folder / "ReadState.ini"), "[2]\r\n4=1\r\n");
   };
   form->actGetXML->Execute();
   Application->SetMainForm(nullptr);
-  EXPECT_TRUE(closed);
-  EXPECT_EQ(ReadBytes(folder / "db/FILE15.XML"), lastFeed);
-  EXPECT_FALSE(form->Visible());
-  EXPECT_EQ(form->progressGetXML->Percent(), 100);
-  EXPECT_TRUE(form->btnGetXML->Enabled());
+  form.reset();  // the abandoned transfer's worker is waited for here
+  // Far inside the 30 s the transfer would otherwise wait for an answer.
+  EXPECT_LT(std::chrono::steady_clock::now() - closedAt, std::chrono::seconds(2));
+  EXPECT_EQ(portal.Requests().size(), 2u);
+  EXPECT_EQ(ReadBytes(folder / "db/FILE02.XML"), second);
 }

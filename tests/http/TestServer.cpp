@@ -141,6 +141,10 @@ void TTestServer::Serve(int client) {
     } else if (path == "/chunked") {
       SendAll(client, Response("200 OK", "Content-Type: text/xml\r\nTransfer-Encoding: chunked\r\n",
                                "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n"));
+    } else if (path == "/chunked-cut") {
+      SendAll(client, Response("200 OK", "Content-Type: text/xml\r\nTransfer-Encoding: chunked\r\n",
+                               "5\r\nhello\r\n"));
+      return;
     } else if (path == "/close") {
       SendAll(client, Response("200 OK", "Connection: close\r\n", "closed body"));
       return;

@@ -11,6 +11,7 @@
 // need, one thread per connection:
 //   /ok?size=N        200 with N bytes and their Content-Length
 //   /chunked          200 in chunks, no Content-Length
+//   /chunked-cut      200 in chunks, closed before the last chunk
 //   /close            200 ended by closing the connection, no Content-Length
 //   /empty            200 with Content-Length 0
 //   /notfound         404 with a body and its Content-Length

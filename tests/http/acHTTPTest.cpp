@@ -106,6 +106,11 @@ TEST_F(HTTPComponent, EachAnswerEndsInItsEventsAndTheLastGoodCopySurvivesFailure
       {"200 with length", "@/ok?size=5000", {"Done 5000"}, TTestServer::Body(5000), ""},
       {"200 chunked", "@/chunked", {"Done 11"}, "hello world", ""},
       {"200 to the close", "@/close", {"Done 11"}, "closed body", ""},
+      {"chunked, cut before the last chunk",
+       "@/chunked-cut",
+       {"AnyError", "ConnLost 0 5"},
+       old,
+       "hello"},
       {"200 of length 0", "@/empty", {"Done 0"}, "", ""},
       {"redirect", "@/redirect", {"Done 10"}, TTestServer::Body(10), ""},
       {"404 with length",
@@ -141,6 +146,32 @@ TEST_F(HTTPComponent, EachAnswerEndsInItsEventsAndTheLastGoodCopySurvivesFailure
     EXPECT_EQ(events, outcome.events);
     EXPECT_EQ(FileText(output), outcome.file == old ? std::optional(old) : outcome.file);
     EXPECT_EQ(streamText, outcome.stream);
+    EXPECT_TRUE(Leftovers().empty());
+  }
+}
+
+TEST_F(HTTPComponent, TheOutputCheckRunsOnTheWorkerAndARefusedBodyKeepsTheOldFile) {
+  const auto mainThread = std::this_thread::get_id();
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    events.clear();
+    { std::ofstream(output, std::ios::binary) << "old"; }
+    std::string checked;
+    http->OnCheckOutput = [&](TObject*, const std::string& fileName, bool& accepted) {
+      EXPECT_NE(std::this_thread::get_id(), mainThread);
+      EXPECT_NE(fileName, output.string());
+      checked = FileText(fileName).value_or("");
+      accepted = accept;
+    };
+    http->URL = server.Url("/close");
+    http->StartTransfer();
+    EXPECT_EQ(checked, "closed body");
+    const std::vector<std::string> expected =
+        accept ? std::vector<std::string>{"Done 11"}
+               : std::vector<std::string>{"AnyError", "ConnLost 0 11"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(http->Succeeded(), accept);
+    EXPECT_EQ(FileText(output), accept ? "closed body" : "old");
     EXPECT_TRUE(Leftovers().empty());
   }
 }
@@ -218,12 +249,13 @@ TEST_F(HTTPComponent, AWaitedTransferReturnsAfterItsCompletionWhileTimersFire) {
   TTimer timer(nullptr);
   timer.SetInterval(5);
   int ticks = 0;
-  // The body's last part comes only once the main thread's timer has fired
-  // a few times during the wait.
-  timer.OnTimer = [&](TObject*) {
-    if (++ticks == 3) server.Release();
-  };
   int progressEvents = 0;
+  // The body's last part comes only once the main thread's timer has fired
+  // a few times during the wait and the first part has been stored, so the
+  // body arrives in two reads at least however busy the machine is.
+  timer.OnTimer = [&](TObject*) {
+    if (++ticks >= 3 && progressEvents >= 1) server.Release();
+  };
   http->OnProgress = [&](TObject*, const std::string&, int dataSize, int bytesRead, int, int,
                          std::uint8_t percents, float, TStream*) {
     ++progressEvents;

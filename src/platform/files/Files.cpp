@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <unordered_map>
 
 #include "platform/codepage/CodePage.h"
@@ -206,10 +207,10 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 }
 
 void ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
-  std::string target = ResolvePath(path);
-  std::string temp = target + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  std::string temp;
+  int fd = CreateTemporaryBeside(path, temp);
   if (fd < 0) ThrowCreateError(path, errno);
+  std::string target = ResolvePath(path);
   struct stat st;
   ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
   try {
@@ -224,6 +225,56 @@ void ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
     int error = errno;
     ::unlink(temp.c_str());
     ThrowCreateError(path, error);
+  }
+}
+
+namespace {
+
+constexpr size_t kTemporarySuffix = 6;
+
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+  return entry.size() == name.size() + 2 + kTemporarySuffix && entry.front() == '.' &&
+         entry[name.size() + 1] == '.' &&
+         ::strncasecmp(entry.c_str() + 1, name.c_str(), name.size()) == 0;
+}
+
+}  // namespace
+
+int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
+  std::string target = ResolvePath(path);
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string name = target.substr(folder.size());
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static thread_local std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string suffix(kTemporarySuffix, ' ');
+    for (char& c : suffix) c = letters[pick(random)];
+    temporary = folder + "." + name + "." + suffix;
+    // Not mkstemp: that makes the file 0600, and the file stays as it is
+    // made once it is renamed into place.
+    int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void RemoveLeftoverTemporaries(const std::string& path) {
+  std::string target = ResolvePath(path);
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (dirent* entry = ::readdir(dir)) {
+    if (IsTemporaryOf(entry->d_name, name)) leftovers.push_back(entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& leftover : leftovers) {
+    ::unlink((folder + (folder.back() == '/' ? "" : "/") + leftover).c_str());
   }
 }
 

@@ -34,6 +34,16 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 // so the file is either the old one or the new one, never half of either.
 void ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 
+// Creates an empty temporary file beside `path` (a file already on disk
+// under another letter case counts), named "." + its name + "." + six
+// characters, with the permissions a new file gets. Returns its descriptor
+// and sets `temporary`, or returns -1 with errno set.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary);
+
+// Removes the temporary files of `path` that a run killed before its
+// rename left behind.
+void RemoveLeftoverTemporaries(const std::string& path);
+
 // The folder of the running executable and the current directory, each
 // with a trailing "/".
 std::string ExecutableFolder();

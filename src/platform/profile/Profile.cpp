@@ -67,9 +67,10 @@ std::string Unquote(std::string_view value) {
 
 TProfile::TProfile(const std::string& path) {
   try {
-    text_ = ReadFileBytes(path);
+    const std::string text = ReadFileBytes(path);
+    for (std::string_view line : SplitLines(text)) lines_.emplace_back(line);
   } catch (const EFileError&) {
-    text_.clear();
+    readable_ = !FileExists(path);
   }
 }
 
@@ -80,11 +81,10 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 
 std::string TProfile::Get(const std::string& section, const std::string& key,
                           const std::string& defaultValue) const {
-  const std::string& text = text_;
   std::string ansiSection = ToAnsi(section);
   std::string ansiKey = ToAnsi(key);
   bool inSection = false;
-  for (std::string_view line : SplitLines(text)) {
+  for (std::string_view line : lines_) {
     std::string_view name;
     if (SectionName(line, name)) {
       inSection = SameName(name, ansiSection);
@@ -98,62 +98,57 @@ std::string TProfile::Get(const std::string& section, const std::string& key,
   return defaultValue;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const std::string& path) {
-  std::string text;
-  if (FileExists(path)) {
-    try {
-      text = ReadFileBytes(path);
-    } catch (const EFileError&) {
-      return false;
-    }
-  }
+void TProfile::Set(const std::string& section, const std::string& key, const std::string& value) {
   std::string ansiSection = ToAnsi(section);
   std::string ansiKey = ToAnsi(key);
   std::string entry = ansiKey + "=" + ToAnsi(value);
-
-  std::vector<std::string> out;
+  // The first such key of a matching section takes the value; a new key goes
+  // after the last key line of the last matching section.
   bool inSection = false;
   bool sectionSeen = false;
-  bool written = false;
-  size_t insertAt = 0;  // after the section's last key line
-  for (std::string_view line : SplitLines(text)) {
+  size_t insertAt = 0;
+  for (size_t i = 0; i < lines_.size(); ++i) {
     std::string_view name;
-    if (SectionName(line, name)) {
-      inSection = !written && SameName(name, ansiSection);
+    if (SectionName(lines_[i], name)) {
+      inSection = SameName(name, ansiSection);
       if (inSection) {
         sectionSeen = true;
-        insertAt = out.size() + 1;
+        insertAt = i + 1;
       }
-      out.emplace_back(line);
       continue;
     }
     std::string_view lineKey, lineValue;
-    if (inSection && KeyLine(line, lineKey, lineValue)) {
+    if (inSection && KeyLine(lines_[i], lineKey, lineValue)) {
       if (SameName(lineKey, ansiKey)) {
-        out.push_back(entry);
-        written = true;
-        inSection = false;
-        continue;
+        lines_[i] = entry;
+        return;
       }
-      insertAt = out.size() + 1;
-    }
-    out.emplace_back(line);
-  }
-  if (!written) {
-    if (sectionSeen) {
-      out.insert(out.begin() + static_cast<long>(insertAt), entry);
-    } else {
-      out.push_back("[" + ansiSection + "]");
-      out.push_back(entry);
+      insertAt = i + 1;
     }
   }
+  if (sectionSeen) {
+    lines_.insert(lines_.begin() + static_cast<long>(insertAt), entry);
+  } else {
+    lines_.push_back("[" + ansiSection + "]");
+    lines_.push_back(entry);
+  }
+}
+
+bool TProfile::Write(const std::string& path) const {
   std::string bytes;
-  for (const std::string& line : out) bytes += line + "\r\n";
+  for (const std::string& line : lines_) bytes += line + "\r\n";
   try {
     ReplaceFileAtomically(path, bytes);
   } catch (const EFileError&) {
     return false;
   }
   return true;
+}
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                               const std::string& value, const std::string& path) {
+  TProfile profile(path);
+  if (!profile.Readable()) return false;
+  profile.Set(section, key, value);
+  return profile.Write(path);
 }

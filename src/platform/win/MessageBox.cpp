@@ -3,11 +3,31 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <vector>
+
+#include "platform/win/Windows.h"
 
 namespace {
 TMessageBoxFunc& Handler() {
   static TMessageBoxFunc handler;
   return handler;
+}
+
+// The boxes on screen, innermost last.
+std::vector<QMessageBox*>& OpenBoxes() {
+  static std::vector<QMessageBox*> boxes;
+  return boxes;
+}
+
+int Unanswered(unsigned flags) {
+  return (flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
+}
+
+// Runs the box while it is on the list of open ones.
+void Exec(QMessageBox& box) {
+  OpenBoxes().push_back(&box);
+  box.exec();
+  std::erase(OpenBoxes(), &box);
 }
 
 int ShowQtBox(const std::string& text, const std::string& caption, unsigned flags) {
@@ -36,18 +56,23 @@ int ShowQtBox(const std::string& text, const std::string& caption, unsigned flag
     QPushButton* yes = box.addButton(QString::fromUtf8("是(&Y)"), QMessageBox::YesRole);
     box.addButton(QString::fromUtf8("否(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
-    box.exec();
+    Exec(box);
     return box.clickedButton() == yes ? IDYES : IDNO;
   }
   box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);
-  box.exec();
+  Exec(box);
   return IDOK;
 }
 }  // namespace
 
 int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  if (ApplicationTerminating()) return Unanswered(flags);
   if (Handler()) return Handler()(text, caption, flags);
   return ShowQtBox(text, caption, flags);
+}
+
+void CloseMessageBoxes() {
+  for (QMessageBox* box : OpenBoxes()) box->reject();
 }
 
 void SetMessageBoxHandler(TMessageBoxFunc handler) {

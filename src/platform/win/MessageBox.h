@@ -15,7 +15,12 @@ enum : unsigned {
 };
 enum : int { IDOK = 1, IDYES = 6, IDNO = 7 };
 
+// Once the program is ending no box is shown: the call answers at once, No
+// where the box would ask Yes or No, OK otherwise.
 int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+// Closes the boxes that are open, each answering as above.
+void CloseMessageBoxes();
 
 // Tests put a recorder in place of the real box; an empty function restores it.
 using TMessageBoxFunc = std::function<int(const std::string&, const std::string&, unsigned)>;
