@@ -23,6 +23,16 @@ QColor ToQColor(TColor color) {
         return palette.color(QPalette::Text);
       case 24:
         return palette.color(QPalette::ToolTipBase);
+      case 16:
+        return palette.color(QPalette::Dark);
+      case 18:
+        return palette.color(QPalette::ButtonText);
+      case 20:
+        return palette.color(QPalette::Light);
+      case 21:
+        return palette.color(QPalette::Shadow);
+      case 22:
+        return palette.color(QPalette::Midlight);
       default:
         return palette.color(QPalette::Button);
     }

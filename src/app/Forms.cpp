@@ -3,23 +3,87 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
 
 #include "app/Application.h"
 #include "app/QtBridge.h"
+#include "platform/win/Tooltips.h"
 
 void TCanvas::FillRect(const TRect& rect, TColor color) {
   painter_.fillRect(QRect(rect.Left, rect.Top, rect.Width, rect.Height), ToQColor(color));
 }
 
+void TCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
+  if (bitmap.Empty()) return;
+  QImage image(bitmap.Width, bitmap.Height, QImage::Format_ARGB32);
+  for (int y = 0; y < bitmap.Height; ++y) {
+    for (int x = 0; x < bitmap.Width; ++x) {
+      const TColor c = bitmap.Pixel(x, y);
+      image.setPixel(x, y, c == clNone ? 0u : ToQColor(c).rgb());
+    }
+  }
+  // Pixels are repeated or dropped, never blended, as the desktop stretches
+  // small pictures.
+  painter_.drawImage(QRect(rect.Left, rect.Top, rect.Width, rect.Height),
+                     image.scaled(rect.Width, rect.Height));
+}
+
+void TCanvas::DrawPushButton(const TRect& rect, bool pushed) {
+  const QRect r(rect.Left, rect.Top, rect.Width, rect.Height);
+  painter_.fillRect(r, ToQColor(clBtnFace));
+  auto edge = [this](const QRect& box, TColor topLeft, TColor bottomRight) {
+    painter_.setPen(ToQColor(topLeft));
+    painter_.drawLine(box.topLeft(), box.topRight());
+    painter_.drawLine(box.topLeft(), box.bottomLeft());
+    painter_.setPen(ToQColor(bottomRight));
+    painter_.drawLine(box.bottomLeft(), box.bottomRight());
+    painter_.drawLine(box.topRight(), box.bottomRight());
+  };
+  if (pushed) {
+    edge(r, cl3DDkShadow, cl3DDkShadow);
+    edge(r.adjusted(1, 1, -1, -1), clBtnShadow, clBtnShadow);
+  } else {
+    edge(r, clBtnHighlight, cl3DDkShadow);
+    edge(r.adjusted(1, 1, -1, -1), cl3DLight, clBtnShadow);
+  }
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text, const TFont& font) {
+  painter_.setFont(ToQFont(font));
+  painter_.setPen(ToQColor(font.Color));
+  const QFontMetrics metrics(painter_.font());
+  painter_.drawText(x, y + metrics.ascent(), ToQString(text));
+}
+
+int TCanvas::TextWidth(const std::string& text, const TFont& font) const {
+  return QFontMetrics(ToQFont(font)).horizontalAdvance(ToQString(text));
+}
+
 namespace {
+
+// The classic metrics of the frame, one source for every frame drawn.
+int FrameMetric() {
+  return GetSystemMetrics(SM_CXFRAME);
+}
+int CaptionMetric() {
+  return GetSystemMetrics(SM_CYCAPTION);
+}
+int ButtonWidth() {
+  return GetSystemMetrics(SM_CXSIZE) - 2;
+}
+int ButtonHeight() {
+  return GetSystemMetrics(SM_CYSIZE) - 4;
+}
 
 LPARAM ScreenPoint(const QMouseEvent* event) {
   const QPoint p = event->globalPosition().toPoint();
@@ -71,11 +135,14 @@ class FormWidget : public QWidget {
 
   void mouseMoveEvent(QMouseEvent* event) override {
     if (form_ == nullptr) return;
+    // While captured the hit test still runs, so a pressed frame button can
+    // follow the pointer leaving and coming back.
+    const LRESULT hit = Send(WM_NCHITTEST, 0, ScreenPoint(event));
     if (Captured()) {
       Send(WM_MOUSEMOVE, 0, ClientPoint(event));
       return;
     }
-    const LRESULT hit = Send(WM_NCHITTEST, 0, ScreenPoint(event));
+    ShowTool(event);
     Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(form_->Handle()), MAKELPARAM(hit, WM_MOUSEMOVE));
     if (hit == HTCLIENT) {
       Send(WM_MOUSEMOVE, 0, ClientPoint(event));
@@ -106,6 +173,15 @@ class FormWidget : public QWidget {
  private:
   LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) {
     return SendMessage(form_->Handle(), msg, wParam, lParam);
+  }
+  void ShowTool(const QMouseEvent* event) {
+    const QPoint p = form_->ClientWidget()->mapFrom(this, event->position().toPoint());
+    std::string text;
+    if (ToolTextAt(form_->Handle(), POINT{p.x(), p.y()}, text)) {
+      QToolTip::showText(event->globalPosition().toPoint(), ToQString(text), this);
+    } else {
+      QToolTip::hideText();
+    }
   }
   bool Captured() const { return GetCapture() != nullptr && GetCapture() == form_->Handle(); }
   LPARAM ClientPoint(const QMouseEvent* event) const {
@@ -139,7 +215,7 @@ void DrawCaptionButton(const TForm& form, QPainter& painter, LRESULT button) {
   QWidget* widget = form.Widget();
   int left = 0, top = 0;
   form.CaptionButtonRect(button, left, top);
-  QRect r(left, top, kCaptionButtonWidth, kCaptionButtonHeight);
+  QRect r(left, top, ButtonWidth(), ButtonHeight());
   bool down = form.PressedButton() == button;
   QPalette pal = widget->palette();
   painter.fillRect(r, pal.color(QPalette::Button));
@@ -191,7 +267,7 @@ void TForm::PaintFrame(TCanvas& canvas) {
   painter.drawLine(outer.width() - 1, 0, outer.width() - 1, outer.height() - 1);
   painter.drawLine(0, outer.height() - 1, outer.width() - 1, outer.height() - 1);
 
-  QRect caption(frame, frame, outer.width() - 2 * frame, kCaptionHeight - 1);
+  QRect caption(frame, frame, outer.width() - 2 * frame, CaptionMetric() - 1);
   bool active =
       widget->isActiveWindow() || QGuiApplication::platformName() == QLatin1String("offscreen");
   QLinearGradient gradient(caption.topLeft(), caption.topRight());
@@ -263,6 +339,7 @@ void TForm::CreateHandle() {
     Widget()->setWindowTitle(ToQString(text));
     Widget()->update();
   };
+  peer.repaint = [this] { Widget()->update(); };
   SetWindowPeer(handle_, std::move(peer));
   if (QWidget* widget = Widget()) {
     WindowChangedByDesktop(handle_, widget->isVisible(), widget->isMinimized(),
@@ -369,11 +446,11 @@ void TForm::SetFrameCursor(LRESULT hit) {
 }
 
 int TForm::FrameSize() const {
-  return borderStyle_ == bsNone ? 0 : kFrameWidth;
+  return borderStyle_ == bsNone ? 0 : FrameMetric();
 }
 
 int TForm::CaptionSize() const {
-  return borderStyle_ == bsNone ? 0 : kCaptionHeight;
+  return borderStyle_ == bsNone ? 0 : CaptionMetric();
 }
 
 void TForm::FrameResized() {
@@ -409,7 +486,7 @@ LRESULT TForm::HitTest(int x, int y) const {
   if (frame == 0) return HTCLIENT;
   if (borderStyle_ == bsSizeable && Widget()->windowState() != Qt::WindowMaximized) {
     // Corners reach a caption button's width along each edge, as on the desktop.
-    int corner = kCaptionButtonWidth;
+    int corner = ButtonWidth();
     bool left = x < frame, right = x >= width - frame;
     bool top = y < frame, bottom = y >= height - frame;
     if ((top && x < corner) || (left && y < corner)) return HTTOPLEFT;
@@ -426,7 +503,7 @@ LRESULT TForm::HitTest(int x, int y) const {
       if (borderStyle_ != bsSizeable && button != HTCLOSE) continue;
       int bl = 0, bt = 0;
       CaptionButtonRect(button, bl, bt);
-      if (x >= bl && x < bl + kCaptionButtonWidth && y >= bt && y < bt + kCaptionButtonHeight) {
+      if (x >= bl && x < bl + ButtonWidth() && y >= bt && y < bt + ButtonHeight()) {
         return button;
       }
     }
@@ -442,13 +519,13 @@ void TForm::CaptionButtonRect(LRESULT button, int& left, int& top) const {
   top = FrameSize() + 2;
   switch (button) {
     case HTCLOSE:
-      left = right - kCaptionButtonWidth;
+      left = right - ButtonWidth();
       break;
     case HTMAXBUTTON:
-      left = right - 2 - 2 * kCaptionButtonWidth;
+      left = right - 2 - 2 * ButtonWidth();
       break;
     default:
-      left = right - 2 - 3 * kCaptionButtonWidth;
+      left = right - 2 - 3 * ButtonWidth();
       break;
   }
 }
@@ -494,6 +571,11 @@ void TForm::NonClientDoubleClick(LRESULT hit) {
   } else if (hit == HTSYSMENU) {
     SendMessage(handle_, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
+}
+
+POINT TForm::ScreenToClient(POINT screen) const {
+  const QPoint p = client_->mapFromGlobal(QPoint(screen.x, screen.y));
+  return POINT{p.x(), p.y()};
 }
 
 void TForm::CenterOnScreen() {

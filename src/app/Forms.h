@@ -12,6 +12,13 @@ class TCanvas {
  public:
   explicit TCanvas(QPainter& painter) : painter_(painter) {}
   void FillRect(const TRect& rect, TColor color);
+  // The picture stretched over the rectangle; its clNone pixels are left out.
+  void StretchDraw(const TRect& rect, const TBitmap& bitmap);
+  // A classic push button's face and edges over the rectangle.
+  void DrawPushButton(const TRect& rect, bool pushed);
+  // The text with its top left at (x, y).
+  void TextOut(int x, int y, const std::string& text, const TFont& font);
+  int TextWidth(const std::string& text, const TFont& font) const;
   QPainter& Painter() const { return painter_; }
 
  private:
@@ -20,12 +27,6 @@ class TCanvas {
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 enum TFormBorderStyle { bsSizeable, bsDialog, bsNone };
-
-// The classic window metrics the forms draw their frames with.
-constexpr int kFrameWidth = 4;
-constexpr int kCaptionHeight = 19;
-constexpr int kCaptionButtonWidth = 16;
-constexpr int kCaptionButtonHeight = 14;
 
 // A top-level window that draws its own frame and caption. It is a window of
 // the window layer: the frame's mouse input, cursor and painting, its size
@@ -60,6 +61,8 @@ class TForm : public TWinControl {
   // Where a caption button is drawn, in window coordinates.
   void CaptionButtonRect(LRESULT button, int& left, int& top) const;
   const std::string& Icon() const { return icon_; }
+  // A point of the screen in the coordinates of the client area.
+  POINT ScreenToClient(POINT screen) const;
   // Follows a change of the window's size made by the desktop or the user.
   void FrameResized();
   // Places the window in the centre of the desktop.

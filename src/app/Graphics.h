@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Colours as the window layouts give them: 0x00BBGGRR, plus the system colours.
 using TColor = std::int32_t;
@@ -34,6 +35,11 @@ constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clWindow = clSystemColor | 5;
 constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clInfoBk = clSystemColor | 24;
+constexpr TColor clBtnShadow = clSystemColor | 16;
+constexpr TColor clBtnText = clSystemColor | 18;
+constexpr TColor clBtnHighlight = clSystemColor | 20;
+constexpr TColor cl3DDkShadow = clSystemColor | 21;
+constexpr TColor cl3DLight = clSystemColor | 22;
 constexpr TColor clNone = 0x1FFFFFFF;
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -62,3 +68,20 @@ struct TRect {
 };
 
 enum TCursor { crDefault, crHandPoint, crHourGlass };
+
+// A picture held as plain pixels, row by row; clNone marks a pixel that
+// lets what is below show through.
+struct TBitmap {
+  int Width = 0, Height = 0;
+  std::vector<TColor> Pixels;
+
+  TBitmap() = default;
+  TBitmap(int width, int height, TColor fill = clBlack)
+      : Width(width), Height(height), Pixels(static_cast<std::size_t>(width * height), fill) {}
+  bool Empty() const { return Width == 0 || Height == 0; }
+  TColor Pixel(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
+  void SetPixel(int x, int y, TColor color) {
+    Pixels[static_cast<std::size_t>(y * Width + x)] = color;
+  }
+  bool operator==(const TBitmap&) const = default;
+};

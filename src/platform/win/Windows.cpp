@@ -845,6 +845,16 @@ void WindowChangedByDesktop(HWND hwnd, bool visible, bool minimized, bool maximi
   if (after != before) ChangeState(hwnd, before, after, nullptr);
 }
 
+bool RedrawWindow(HWND hwnd) {
+  if (!IsWindow(hwnd)) return false;
+  if (const auto repaint = PeerOf(hwnd).repaint) repaint();
+  return true;
+}
+
+bool IsThemeActive() {
+  return false;
+}
+
 bool ShowWindow(HWND hwnd, int command) {
   if (IsRemoteWindow(hwnd)) return RemoteShowWindow(hwnd, command);
   const DWORD before = GetWindowLong(hwnd, GWL_STYLE);

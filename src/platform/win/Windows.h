@@ -166,6 +166,7 @@ constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
@@ -275,6 +276,7 @@ struct TWindowPeer {
   std::function<void()> raise;
   std::function<void()> activate;
   std::function<void(const std::string& text)> titleChanged;
+  std::function<void()> repaint;
 };
 void SetWindowPeer(HWND hwnd, TWindowPeer peer);
 // The real window is now shown or hidden, minimised, maximised or neither;
@@ -282,6 +284,11 @@ void SetWindowPeer(HWND hwnd, TWindowPeer peer);
 void WindowChangedByDesktop(HWND hwnd, bool visible, bool minimized, bool maximized);
 
 bool ShowWindow(HWND hwnd, int command);
+// Asks the window to paint itself, frame included, soon.
+bool RedrawWindow(HWND hwnd);
+// Whether windows' frames are drawn in the desktop's themed look. The forms
+// draw the classic frame, so never.
+bool IsThemeActive();
 bool IsWindowVisible(HWND hwnd);
 bool IsIconic(HWND hwnd);
 bool IsZoomed(HWND hwnd);
