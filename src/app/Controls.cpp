@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -38,6 +39,15 @@ QColor ToQColor(TColor color) {
     }
   }
   return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+TShiftState KeyboardShiftState() {
+  const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+  TShiftState state = 0;
+  if (keys & Qt::ShiftModifier) state |= ssShift;
+  if (keys & Qt::AltModifier) state |= ssAlt;
+  if (keys & Qt::ControlModifier) state |= ssCtrl;
+  return state;
 }
 
 QFont ToQFont(const TFont& font) {

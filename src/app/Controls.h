@@ -8,6 +8,19 @@
 #include "app/Graphics.h"
 #include "platform/win/Windows.h"
 
+enum TShiftStateFlag : unsigned {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32
+};
+using TShiftState = unsigned;
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+// Shift, Alt and Ctrl as the keyboard holds them now.
+TShiftState KeyboardShiftState();
+
 class QWidget;
 class TWinControl;
 

@@ -63,3 +63,7 @@ void TPopupMenu::AddSeparator() {
 void TPopupMenu::Popup(int x, int y) {
   menu_->popup(QPoint(x, y));
 }
+
+void TPopupMenu::PopupAndWait(int x, int y) {
+  menu_->exec(QPoint(x, y));
+}

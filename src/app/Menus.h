@@ -42,6 +42,12 @@ class TPopupMenu : public TComponent {
   void AddSeparator();
   // Shows the menu at a point of the screen.
   void Popup(int x, int y);
+  // Shows the menu there and returns once it has closed, its command run.
+  void PopupAndWait(int x, int y);
+  // Whether the menu pops up by itself where it is attached.
+  bool AutoPopup = true;
+  // The component that popped the menu up last.
+  TComponent* PopupComponent = nullptr;
   QMenu* Menu() const { return menu_; }
 
  private:

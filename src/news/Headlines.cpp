@@ -14,15 +14,7 @@
 #include "platform/xml/XMLDocument.h"
 
 std::string CutTitle(const std::string& title) {
-  std::string ansi = ToAnsi(title);
-  if (ansi.size() <= 60) return title;
-  size_t end = 0;
-  while (end < 60) {
-    size_t width = static_cast<unsigned char>(ansi[end]) >= 0x81 ? 2 : 1;
-    if (end + width > 60) break;
-    end += width;
-  }
-  return FromAnsi(ansi.substr(0, end));
+  return CutAnsi(title, 60);
 }
 
 void LoadHeadlines(TNewsWindow& window) {

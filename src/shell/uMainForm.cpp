@@ -9,6 +9,7 @@
 #include "app/Timers.h"
 #include "common/Portal.h"
 #include "common/common.h"
+#include "desktop/acTrayIcon.h"
 #include "http/acHTTP.h"
 #include "news/Catalogue.h"
 #include "news/Headlines.h"
@@ -77,6 +78,7 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   // First: a new look for the hints restyles every widget that exists.
   RzBalloonHints1 = new TBalloonHints(this, 500);
   BuildCommands();
+  BuildTrayIcon();
   BuildImageLists();
   BuildComponents();
   BuildTopBar();
@@ -127,6 +129,23 @@ void TfrmMain::BuildCommands() {
   mnuGetxml = new TMenuItem(PopupMenuSystemTray, actGetXML);
   H2 = new TMenuItem(PopupMenuSystemTray, actHelp);
   E1 = new TMenuItem(PopupMenuSystemTray, actExit);
+}
+
+void TfrmMain::BuildTrayIcon() {
+  TrayIcon = new TacTrayIcon(this);
+  // Set as from form data: the button's order takes effect once loaded.
+  TrayIcon->BeginLoading();
+  TrayIcon->CaptionButton()->SetBtnOrder(0);
+  TrayIcon->CaptionButton()->SetHint("最小化到系统托盘");
+  TrayIcon->SetAnimate(true);
+  TrayIcon->SetIcon(TacIcon{":/pictures/tidewatch.png"});
+  TrayIcon->Options |= oShowMenuOnLeftClick;
+  TrayIcon->SetPopupMenu(PopupMenuSystemTray);
+  TrayIcon->SetPopupMenuRestoreItem(mnuMax);
+  TrayIcon->SetPopupMenuTrayMinimizeItem(mnuMIn);
+  TrayIcon->SetShowHint(false);
+  TrayIcon->OnMinimize = TNotifyEvent(this, &TfrmMain::TrayIconMinimize);
+  TrayIcon->OnRestore = TNotifyEvent(this, &TfrmMain::TrayIconRestore);
 }
 
 void TfrmMain::BuildImageLists() {
@@ -540,9 +559,14 @@ void TfrmMain::OpenHomeSite() {
   actLinkToRodavia->Execute();
 }
 
-// Until the window can hide in the notification area, coming back from there
-// is showing the window again.
 void TfrmMain::RestoreFromTray() {
-  Show();
+  TrayIcon->RestoreFromTray();
+}
+
+void TfrmMain::TrayIconMinimize(TObject*) {
+  News.InTray = true;
+}
+
+void TfrmMain::TrayIconRestore(TObject*) {
   News.InTray = false;
 }

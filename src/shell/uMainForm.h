@@ -32,6 +32,7 @@ class TStream;
 class TTimer;
 class TURLLabel;
 class TacHTTP;
+class TacTrayIcon;
 class TXMLDocument;
 
 // The main window: its layout, the handlers that call into the News
@@ -105,6 +106,7 @@ class TfrmMain : public TForm, public TNewsView {
   TMenuItem* mnuGetxml;
   TMenuItem* H2;
   TMenuItem* E1;
+  TacTrayIcon* TrayIcon;
 
   void FormCreate(TObject* sender);
   void FormCloseQuery(TObject* sender, bool& canClose);
@@ -127,6 +129,8 @@ class TfrmMain : public TForm, public TNewsView {
   void TimerBigTitleTimer(TObject* sender);
   void lblBigTitleClick(TObject* sender);
   void imageBigTitleRDClick(TObject* sender);
+  void TrayIconMinimize(TObject* sender);
+  void TrayIconRestore(TObject* sender);
 
   void ClearList() override;
   void EnableList() override;
@@ -151,6 +155,7 @@ class TfrmMain : public TForm, public TNewsView {
 
  private:
   void BuildCommands();
+  void BuildTrayIcon();
   void BuildImageLists();
   void BuildComponents();
   void BuildTopBar();

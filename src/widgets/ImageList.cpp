@@ -14,6 +14,11 @@ TImageList::~TImageList() {
 
 void TImageList::AddFile(const std::string& path) {
   pictures_.push_back(new QPixmap(QPixmap::fromImage(LoadPicture(path))));
+  files_.push_back(path);
+}
+
+std::string TImageList::PictureFile(int index) const {
+  return index >= 0 && index < Count() ? files_[static_cast<std::size_t>(index)] : std::string();
 }
 
 const QPixmap* TImageList::Picture(int index) const {

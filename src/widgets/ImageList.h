@@ -19,8 +19,11 @@ class TImageList : public TComponent {
   // Adds a picture file (PNG, GIF, JPEG); a missing file adds an empty slot.
   void AddFile(const std::string& path);
   const QPixmap* Picture(int index) const;
+  // The file a picture came from; empty for an index out of range.
+  std::string PictureFile(int index) const;
 
  private:
   int width_, height_;
   std::vector<QPixmap*> pictures_;
+  std::vector<std::string> files_;
 };

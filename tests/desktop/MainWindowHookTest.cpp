@@ -43,7 +43,8 @@ TEST(MainWindowHook, SeesTheCaptionPressAndRepaintAndCanAnswerItsOwnHitCode) {
   EXPECT_TRUE(SawMessage(*hook, WM_NCPAINT));
   EXPECT_TRUE(SawMessage(*hook, WM_GETTEXT));
 
-  constexpr LRESULT kOwnButton = 5734;
+  // A code of its own, not that of the window's caption button.
+  constexpr LRESULT kOwnButton = 0x7000;
   hook->After = [](TMessage& msg) {
     if (msg.Msg == WM_NCHITTEST && msg.Result == HTCAPTION) msg.Result = kOwnButton;
   };

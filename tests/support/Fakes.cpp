@@ -1,11 +1,13 @@
 #include "support/Fakes.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "platform/codepage/CodePage.h"
 #include "platform/files/Files.h"
 #include "platform/shell/ShellExecute.h"
+#include "platform/shell/Sound.h"
 #include "platform/win/MessageBox.h"
 
 TFakeMessageBoxes::TFakeMessageBoxes(int answer) : Answer(answer) {
@@ -28,6 +30,38 @@ TFakeShell::TFakeShell(bool accept) : Accept(accept) {
 
 TFakeShell::~TFakeShell() {
   SetShellOpenHandler({});
+}
+
+TFakeNotificationArea::TFakeNotificationArea() {
+  SetNotifyIconService(this);
+  SetPlaySoundHandler([this](const std::string& alias, DWORD) { Sounds.push_back(alias); });
+}
+
+TFakeNotificationArea::~TFakeNotificationArea() {
+  SetNotifyIconService(nullptr);
+  SetPlaySoundHandler({});
+}
+
+bool TFakeNotificationArea::Notify(DWORD message, const NOTIFYICONDATA& data) {
+  Calls.push_back({message, data});
+  auto same = [&data](const NOTIFYICONDATA& icon) {
+    return icon.hWnd == data.hWnd && icon.uID == data.uID;
+  };
+  auto found = std::find_if(Shown.begin(), Shown.end(), same);
+  switch (message) {
+    case NIM_ADD:
+      if (found != Shown.end()) return false;
+      Shown.push_back(data);
+      return true;
+    case NIM_MODIFY:
+      if (found == Shown.end()) return false;
+      *found = data;
+      return true;
+    default:
+      if (found == Shown.end()) return false;
+      Shown.erase(found);
+      return true;
+  }
 }
 
 TTempFolder::TTempFolder() {

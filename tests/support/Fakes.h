@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shell/NotifyIcon.h"
+
 // Stand-ins for what reaches outside the process, recording what the
 // program asked for.
 
@@ -30,6 +32,26 @@ class TFakeShell {
   ~TFakeShell();
   std::vector<std::string> Opened;
   bool Accept;
+};
+
+// Stands in for the notification area: records each call with its record,
+// keeps the icons shown, and has a notification area while `Available`.
+// Also records the sounds played.
+class TFakeNotificationArea : public TNotifyIconService {
+ public:
+  TFakeNotificationArea();
+  ~TFakeNotificationArea() override;
+  bool Notify(DWORD message, const NOTIFYICONDATA& data) override;
+  bool Available() override { return Present; }
+
+  struct TCall {
+    DWORD Message;
+    NOTIFYICONDATA Data;
+  };
+  std::vector<TCall> Calls;
+  std::vector<NOTIFYICONDATA> Shown;
+  std::vector<std::string> Sounds;
+  bool Present = true;
 };
 
 // A fresh folder under the system's temporary folder, removed with the object.

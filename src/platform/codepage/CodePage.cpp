@@ -87,3 +87,15 @@ std::string ToAnsi(const std::string& utf8) {
 std::string FromAnsi(const std::string& ansi) {
   return IsAscii(ansi) ? ansi : Convert(FromGbk(), "GBK", ansi, "\xEF\xBF\xBD");
 }
+
+std::string CutAnsi(const std::string& utf8, std::size_t bytes) {
+  const std::string ansi = ToAnsi(utf8);
+  if (ansi.size() <= bytes) return utf8;
+  std::size_t end = 0;
+  while (end < bytes) {
+    const std::size_t width = static_cast<unsigned char>(ansi[end]) >= 0x81 ? 2 : 1;
+    if (end + width > bytes) break;
+    end += width;
+  }
+  return FromAnsi(ansi.substr(0, end));
+}

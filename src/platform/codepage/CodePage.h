@@ -9,3 +9,6 @@
 std::string ToAnsi(const std::string& utf8);
 // GBK to UTF-8; a byte sequence GBK does not define becomes U+FFFD.
 std::string FromAnsi(const std::string& ansi);
+// The longest start of the text whose GBK form fits in `bytes` bytes,
+// never cutting a character in two.
+std::string CutAnsi(const std::string& utf8, std::size_t bytes);

@@ -59,7 +59,9 @@ void SetTaskbarEntry(QWidget* window, bool shown) {
   auto* x11 =
       qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (x11 == nullptr || window == nullptr) return;
+  // The offscreen platform answers as an X11 application without a display.
   xcb_connection_t* connection = x11->connection();
+  if (connection == nullptr) return;
   const auto id = static_cast<xcb_window_t>(window->winId());
   const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
   const xcb_atom_t skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
