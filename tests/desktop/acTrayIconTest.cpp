@@ -19,6 +19,8 @@ namespace {
 // The main window as the program runs it, over a fake notification area.
 struct TTrayFixture {
   TTrayFixture() {
+    // The application window outlives each test's main window.
+    ShowWindow(Application->Handle(), SW_SHOWNORMAL);
     Application->SetMainForm(&form);
     form.Show();
   }
