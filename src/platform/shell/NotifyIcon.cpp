@@ -5,7 +5,6 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <map>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -38,6 +37,7 @@ class TDesktopIcons : public TNotifyIconService {
         return true;
       case NIM_DELETE:
         if (found == icons_.end()) return false;
+        delete found->second;
         icons_.erase(found);
         return true;
       default:
@@ -51,22 +51,33 @@ class TDesktopIcons : public TNotifyIconService {
   }
 
  private:
-  std::unique_ptr<QSystemTrayIcon> MakeIcon(const NOTIFYICONDATA& data) {
-    auto icon = std::make_unique<QSystemTrayIcon>();
+  // Owned by the toolkit's application, so an icon left at exit goes with
+  // it, never after it.
+  QSystemTrayIcon* MakeIcon(const NOTIFYICONDATA& data) {
+    auto* icon = new QSystemTrayIcon(QCoreApplication::instance());
     const HWND window = data.hWnd;
     const UINT id = data.uID;
     const UINT callback = data.uCallbackMessage;
     auto send = [window, id, callback](UINT mouse) {
       SendMessage(window, callback, id, static_cast<LPARAM>(mouse));
     };
-    QObject::connect(icon.get(), &QSystemTrayIcon::activated, icon.get(),
-                     [send](QSystemTrayIcon::ActivationReason reason) {
+    // A click waits out the double-click time, so that the two clicks of a
+    // double click are not first taken for a click that opens a menu.
+    auto* pendingClick = new QTimer(icon);
+    pendingClick->setSingleShot(true);
+    pendingClick->setInterval(QApplication::doubleClickInterval());
+    QObject::connect(pendingClick, &QTimer::timeout, icon, [send] {
+      send(WM_LBUTTONDOWN);
+      send(WM_LBUTTONUP);
+    });
+    QObject::connect(icon, &QSystemTrayIcon::activated, icon,
+                     [send, pendingClick](QSystemTrayIcon::ActivationReason reason) {
                        switch (reason) {
                          case QSystemTrayIcon::Trigger:
-                           send(WM_LBUTTONDOWN);
-                           send(WM_LBUTTONUP);
+                           pendingClick->start();
                            break;
                          case QSystemTrayIcon::DoubleClick:
+                           pendingClick->stop();
                            send(WM_LBUTTONDBLCLK);
                            break;
                          case QSystemTrayIcon::Context:
@@ -81,7 +92,7 @@ class TDesktopIcons : public TNotifyIconService {
                            break;
                        }
                      });
-    QObject::connect(icon.get(), &QSystemTrayIcon::messageClicked, icon.get(),
+    QObject::connect(icon, &QSystemTrayIcon::messageClicked, icon,
                      [send] { send(NIN_BALLOONUSERCLICK); });
     return icon;
   }
@@ -116,7 +127,7 @@ class TDesktopIcons : public TNotifyIconService {
     watch_->start(1000);
   }
 
-  std::map<std::pair<HWND, UINT>, std::unique_ptr<QSystemTrayIcon>> icons_;
+  std::map<std::pair<HWND, UINT>, QSystemTrayIcon*> icons_;
   QTimer* watch_ = nullptr;
   bool available_ = false;
 };
