@@ -49,7 +49,7 @@ struct TMenuSeen {
 
 // Closes the next pop-up menu as soon as it is open, noting its items.
 void CloseMenuWhenOpen(std::vector<TMenuSeen>& seen) {
-  auto* poll = new QTimer;
+  auto* poll = new QTimer(QApplication::instance());
   QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr) return;
