@@ -10,6 +10,8 @@
 #include "app/Application.h"
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 QColor ToQColor(TColor color) {
   if ((color & clSystemColor) == clSystemColor) {
     QPalette palette = QApplication::palette();
@@ -293,3 +295,5 @@ void TWinControl::AlignControls() {
     place(c, l, t, w, h);
   }
 }
+
+}  // namespace tidewatch

@@ -8,6 +8,10 @@
 #include "app/Graphics.h"
 #include "platform/win/Windows.h"
 
+class QWidget;
+
+namespace tidewatch {
+
 enum TShiftStateFlag : unsigned {
   ssShift = 1,
   ssAlt = 2,
@@ -21,7 +25,6 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 // Shift, Alt and Ctrl as the keyboard holds them now.
 TShiftState KeyboardShiftState();
 
-class QWidget;
 class TWinControl;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -116,7 +119,7 @@ class TWinControl : public TControl {
   const std::vector<TControl*>& Controls() const { return controls_; }
   // The control's window in the window layer; only forms have one, the
   // controls inside them are plain widgets.
-  virtual HWND Handle() const { return nullptr; }
+  virtual win::HWND Handle() const { return nullptr; }
   // The widget that holds the child controls; a form's lies inside its frame.
   virtual QWidget* ClientWidget() const { return Widget(); }
   int ClientWidth() const;
@@ -145,3 +148,5 @@ T* Place(T* control, TWinControl* parent, int left, int top, int width, int heig
   if (align != alNone) control->SetAlign(align);
   return control;
 }
+
+}  // namespace tidewatch

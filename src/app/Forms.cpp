@@ -19,6 +19,10 @@
 #include "app/QtBridge.h"
 #include "platform/win/Tooltips.h"
 
+namespace tidewatch {
+
+using namespace win;
+
 void TCanvas::FillRect(const TRect& rect, TColor color) {
   painter_.fillRect(QRect(rect.Left, rect.Top, rect.Width, rect.Height), ToQColor(color));
 }
@@ -640,3 +644,5 @@ int TForm::ShowModal() {
 void TForm::DoCreate() {
   Guarded(this, [this] { OnCreate(this); });
 }
+
+}  // namespace tidewatch

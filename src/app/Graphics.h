@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 // Colours as the window layouts give them: 0x00BBGGRR, plus the system colours.
 using TColor = std::int32_t;
 
@@ -85,3 +87,5 @@ struct TBitmap {
   }
   bool operator==(const TBitmap&) const = default;
 };
+
+}  // namespace tidewatch

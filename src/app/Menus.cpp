@@ -7,6 +7,8 @@
 #include "app/Application.h"
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 TMenuItem::TMenuItem(TPopupMenu* menu, const std::string& caption) : TComponent(menu) {
   Build(menu, caption);
 }
@@ -67,3 +69,5 @@ void TPopupMenu::Popup(int x, int y) {
 void TPopupMenu::PopupAndWait(int x, int y) {
   menu_->exec(QPoint(x, y));
 }
+
+}  // namespace tidewatch

@@ -8,6 +8,10 @@
 #include "app/Controls.h"
 #include "app/Forms.h"
 
+namespace tidewatch {
+
+using namespace win;
+
 namespace {
 
 using TacRealButtonsList = std::vector<TacCustomCaptionButton*>;
@@ -554,3 +558,5 @@ void TacCustomCaptionButton::RemoveTool() {
   SendMessage(tooltipWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&toolInfo_));
   toolRegistered_ = false;
 }
+
+}  // namespace tidewatch

@@ -8,6 +8,8 @@
 #include "desktop/acClasses.h"
 #include "platform/win/Tooltips.h"
 
+namespace tidewatch {
+
 class TCanvas;
 class TacCustomCaptionButton;
 
@@ -78,13 +80,13 @@ class TacCustomCaptionButton : public TacHFormHookComponentWatchCaption {
   void SetButtonFont(const TFont& font);
 
   // The hit-test code the button answers over its area.
-  UINT ButtonID() const { return buttonID_; }
+  win::UINT ButtonID() const { return buttonID_; }
   int ButtonOffset() const { return buttonOffset_; }
   bool Pushed() const { return pushed_; }
   bool Tracking() const { return tracking_; }
   bool Down() const { return down_; }
   // Left and right in client x, top a window y, as last drawn.
-  const RECT& ButtonRect() const { return buttonRect_; }
+  const win::RECT& ButtonRect() const { return buttonRect_; }
   const TOOLINFO& ToolInfo() const { return toolInfo_; }
   bool ToolRegistered() const { return toolRegistered_; }
 
@@ -95,7 +97,7 @@ class TacCustomCaptionButton : public TacHFormHookComponentWatchCaption {
   // optionally repainting the frame.
   static void LayoutButtons(TComponent* form, bool repaint);
   // The tooltip window shared by every caption button; null when none is.
-  static HWND TooltipWindow();
+  static win::HWND TooltipWindow();
 
   TNotifyEvent OnCaptionDblClick;
 
@@ -138,7 +140,7 @@ class TacCustomCaptionButton : public TacHFormHookComponentWatchCaption {
   void DrawGlyph(TCanvas& canvas, const TRect& face, bool xp) const;
   void DrawLetter(TCanvas& canvas, const TRect& face, bool xp) const;
   int CaptionStripHeight() const;
-  bool OnButton(WPARAM hit) const { return hit == buttonID_; }
+  bool OnButton(win::WPARAM hit) const { return hit == buttonID_; }
   void SetFormCursor(std::int16_t cursor) const;
   void ButtonReleased();
   void Toggle();
@@ -165,11 +167,11 @@ class TacCustomCaptionButton : public TacHFormHookComponentWatchCaption {
   bool visible_ = true;
   TacCaptionButtonXPStyleColor xpStyleColor_ = xpcBlue;
   bool toolRegistered_ = false;
-  UINT buttonID_ = 0;
+  win::UINT buttonID_ = 0;
   int buttonOffset_ = 0;
   bool tracking_ = false;
   bool pushed_ = false;
-  RECT buttonRect_;
+  win::RECT buttonRect_;
   TOOLINFO toolInfo_;
   TComponent* listOwner_ = nullptr;
 };
@@ -177,3 +179,5 @@ class TacCustomCaptionButton : public TacHFormHookComponentWatchCaption {
 // The face bitmaps of the caption buttons by resource name: the five XP
 // faces "ACCB_XP_BLUE" … "ACCB_XP_BROWN"; empty for an unknown name.
 TBitmap CaptionButtonBitmap(const std::string& name);
+
+}  // namespace tidewatch

@@ -9,6 +9,10 @@
 #include "platform/win/MessageBox.h"
 #include "widgets/ImageList.h"
 
+namespace tidewatch {
+
+using namespace win;
+
 namespace {
 
 constexpr std::uintptr_t kAnimationTimer = 1;
@@ -484,3 +488,5 @@ void TacTrayIcon::SetStartMinimized(bool minimized) {
   if (applicationWindow_ != nullptr) ShowWindow(applicationWindow_, SW_HIDE);
   MinimizeToTray();
 }
+
+}  // namespace tidewatch

@@ -8,6 +8,8 @@
 #include "desktop/acCaptionButton.h"
 #include "platform/shell/NotifyIcon.h"
 
+namespace tidewatch {
+
 class TImageList;
 class TMenuItem;
 class TPopupMenu;
@@ -23,7 +25,7 @@ enum TacTrayIconOption : unsigned {
 using TacTrayIconOptions = unsigned;
 
 // The message the notification area sends the icon's utility window.
-constexpr UINT TrayCallbackMessage = 0x3A64;
+constexpr win::UINT TrayCallbackMessage = 0x3A64;
 
 // A picture by file or resource name; empty for none.
 struct TacIcon {
@@ -141,7 +143,7 @@ class TacTrayIcon : public TacCustomCaptionButton {
 
  private:
   void BuildIconData(bool withBalloon);
-  void TrayMessage(LPARAM mouse);
+  void TrayMessage(win::LPARAM mouse);
   void WireItem(TMenuItem* item, TMenuItem*& field, TNotifyEvent& saved,
                 void (TacTrayIcon::*run)());
   void ShowWhatsThis();
@@ -171,7 +173,9 @@ class TacTrayIcon : public TacCustomCaptionButton {
   TacIcon currentIcon_;
   NOTIFYICONDATA iconData_;
   bool leftPressSeen_ = false;
-  HWND applicationWindow_ = nullptr;
-  WNDPROC savedApplicationProc_;
-  WNDPROC applicationHookProc_;
+  win::HWND applicationWindow_ = nullptr;
+  win::WNDPROC savedApplicationProc_;
+  win::WNDPROC applicationHookProc_;
 };
+
+}  // namespace tidewatch

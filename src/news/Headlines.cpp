@@ -13,6 +13,8 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/xml/XMLDocument.h"
 
+namespace tidewatch {
+
 std::string CutTitle(const std::string& title) {
   return CutAnsi(title, 60);
 }
@@ -61,3 +63,5 @@ void ClickHeadlineIcon(TNewsWindow& window) {
   }
   OpenWithShell(ClickThroughPrefix() + window.Headlines[window.HeadlineIndex].Link);
 }
+
+}  // namespace tidewatch

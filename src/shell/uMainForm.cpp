@@ -35,6 +35,8 @@
 #include "widgets/StatusBar.h"
 #include "widgets/URLLabel.h"
 
+namespace tidewatch {
+
 namespace {
 constexpr TColor kBarColour = RGB(0xCB, 0xDE, 0xE7);
 constexpr TColor kBodyColour = RGB(0xC4, 0xC4, 0xD9);
@@ -570,3 +572,5 @@ void TfrmMain::TrayIconMinimize(TObject*) {
 void TfrmMain::TrayIconRestore(TObject*) {
   News.InTray = false;
 }
+
+}  // namespace tidewatch

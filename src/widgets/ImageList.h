@@ -7,6 +7,8 @@
 
 class QPixmap;
 
+namespace tidewatch {
+
 // A strip of equally sized small pictures, picked by index.
 class TImageList : public TComponent {
  public:
@@ -27,3 +29,5 @@ class TImageList : public TComponent {
   std::vector<QPixmap*> pictures_;
   std::vector<std::string> files_;
 };
+
+}  // namespace tidewatch

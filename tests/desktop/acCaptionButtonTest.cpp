@@ -12,6 +12,9 @@
 #include "app/Forms.h"
 #include "desktop/HookProbe.h"
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 namespace {
 
 class TProbeButton : public TacCustomCaptionButton {

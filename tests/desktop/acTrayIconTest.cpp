@@ -14,6 +14,9 @@
 #include "shell/uMainForm.h"
 #include "support/Fakes.h"
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 namespace {
 
 // The main window as the program runs it, over a fake notification area.

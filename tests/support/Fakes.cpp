@@ -10,6 +10,10 @@
 #include "platform/shell/Sound.h"
 #include "platform/win/MessageBox.h"
 
+namespace tidewatch {
+
+using namespace win;
+
 TFakeMessageBoxes::TFakeMessageBoxes(int answer) : Answer(answer) {
   SetMessageBoxHandler([this](const std::string& text, const std::string& caption, unsigned flags) {
     Calls.push_back({text, caption, flags});
@@ -103,3 +107,5 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 std::string Gbk(const std::string& utf8) {
   return ToAnsi(utf8);
 }
+
+}  // namespace tidewatch

@@ -6,6 +6,8 @@
 
 #include "platform/shell/NotifyIcon.h"
 
+namespace tidewatch {
+
 // Stand-ins for what reaches outside the process, recording what the
 // program asked for.
 
@@ -41,11 +43,11 @@ class TFakeNotificationArea : public TNotifyIconService {
  public:
   TFakeNotificationArea();
   ~TFakeNotificationArea() override;
-  bool Notify(DWORD message, const NOTIFYICONDATA& data) override;
+  bool Notify(win::DWORD message, const NOTIFYICONDATA& data) override;
   bool Available() override { return Present; }
 
   struct TCall {
-    DWORD Message;
+    win::DWORD Message;
     NOTIFYICONDATA Data;
   };
   std::vector<TCall> Calls;
@@ -83,3 +85,5 @@ std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 // UTF-8 text as GBK bytes, for fixtures that must look like real files.
 std::string Gbk(const std::string& utf8);
+
+}  // namespace tidewatch

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+namespace tidewatch {
+
 namespace {
 
 // A converter per thread and direction, opened once: opening one costs more
@@ -99,3 +101,5 @@ std::string CutAnsi(const std::string& utf8, std::size_t bytes) {
   }
   return FromAnsi(ansi.substr(0, end));
 }
+
+}  // namespace tidewatch

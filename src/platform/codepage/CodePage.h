@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tidewatch {
+
 // The system's ANSI code page, 936 (GBK). Inside the program text is UTF-8;
 // it becomes GBK only where it meets files and byte-counted limits.
 
@@ -12,3 +14,5 @@ std::string FromAnsi(const std::string& ansi);
 // The longest start of the text whose GBK form fits in `bytes` bytes,
 // never cutting a character in two.
 std::string CutAnsi(const std::string& utf8, std::size_t bytes);
+
+}  // namespace tidewatch

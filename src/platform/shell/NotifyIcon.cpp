@@ -7,6 +7,10 @@
 #include <map>
 #include <utility>
 
+namespace tidewatch {
+
+using namespace win;
+
 namespace {
 
 QString Text(const std::string& text) {
@@ -152,3 +156,5 @@ bool NotificationAreaAvailable() {
 void SetNotifyIconService(TNotifyIconService* replacement) {
   service = replacement;
 }
+
+}  // namespace tidewatch

@@ -8,6 +8,10 @@
 #include <stop_token>
 #include <thread>
 
+namespace tidewatch {
+
+using namespace win;
+
 namespace {
 
 std::mutex handlerMutex;
@@ -85,3 +89,5 @@ void SetPlaySoundHandler(TPlaySoundFunc handler) {
   std::lock_guard lock(handlerMutex);
   Handler() = std::move(handler);
 }
+
+}  // namespace tidewatch

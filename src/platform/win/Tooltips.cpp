@@ -4,6 +4,10 @@
 #include <mutex>
 #include <vector>
 
+namespace tidewatch {
+
+using namespace win;
+
 namespace {
 
 std::mutex toolsMutex;
@@ -72,3 +76,5 @@ bool ToolTextAt(HWND hwnd, POINT client, std::string& text) {
   }
   return false;
 }
+
+}  // namespace tidewatch
