@@ -2,12 +2,14 @@
 
 #include <string>
 
-// The portal's addresses by role. The host names are settings of the build.
+// The portal's addresses by role, and its feedback mailbox: settings of the
+// build.
 const std::string& PortalHost();
 const std::string& HomeSiteURL();
 const std::string& MallSiteURL();
 const std::string& NewsSiteURL();
 const std::string& ForumSiteURL();
+const std::string& FeedbackMailbox();
 // "http://" + PortalHost + "/log/redirect.asp?url=": a target address is
 // appended to it as it stands, not encoded.
 const std::string& ClickThroughPrefix();
