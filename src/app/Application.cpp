@@ -78,6 +78,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   InitPictures();
   SubstituteFonts();
   Application = this;
+  CreateHandle();
   WatchForTermination(this);
 }
 
@@ -85,12 +86,24 @@ TApplication::TApplication() : TComponent(nullptr) {
   InitPictures();
   SubstituteFonts();
   Application = this;
+  CreateHandle();
 }
 
 TApplication::~TApplication() {
   DestroyComponents();
+  DestroyWindow(handle_);
   if (Application == this) Application = nullptr;
   delete toolkit_;
+}
+
+void TApplication::CreateHandle() {
+  RegisterClass(WNDCLASS{"TApplication", MakeWndProc(&DefWindowProc)});
+  handle_ = CreateWindowEx(0, "TApplication", title_, WS_POPUP | WS_CAPTION, 0, 0, 0, 0);
+}
+
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  SetWindowText(handle_, title);
 }
 
 void TApplication::ProcessMessages() {

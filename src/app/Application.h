@@ -6,6 +6,7 @@
 #include "app/Classes.h"
 #include "app/Events.h"
 #include "app/Graphics.h"
+#include "platform/win/Windows.h"
 
 class TForm;
 class QApplication;
@@ -21,7 +22,10 @@ class TApplication : public TComponent {
   ~TApplication() override;
 
   const std::string& Title() const { return title_; }
-  void SetTitle(const std::string& title) { title_ = title; }
+  void SetTitle(const std::string& title);
+  // The hidden application window, titled with the title: another copy of
+  // the program finds this one by it.
+  HWND Handle() const { return handle_; }
 
   TForm* MainForm() const { return mainForm_; }
   void SetMainForm(TForm* form) { mainForm_ = form; }
@@ -53,7 +57,10 @@ class TApplication : public TComponent {
   TEvent<TObject*, const std::exception&> OnException;
 
  private:
+  void CreateHandle();
+
   QApplication* toolkit_ = nullptr;
+  HWND handle_ = nullptr;
   std::string title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;

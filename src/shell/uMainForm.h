@@ -31,6 +31,8 @@ class TTimer;
 class TURLLabel;
 class TacHTTP;
 class TXMLDocument;
+class TacOnlyOne;
+class TRzSendMessage;
 
 // The main window: its layout and the handlers that call into the News
 // operations.
@@ -87,6 +89,9 @@ class TfrmMain : public TForm {
   TImageList* ImageListView;
   TTimer* TimerBigTitle;
   TacHTTP* acHTTP;
+  TacOnlyOne* OnlyOne;
+  TRzSendMessage* mailFeedBack;
+  TRzSendMessage* mailtofriend;
   TURLLabel* RzURLLabel[16];
   TAction* actGetXML;
   TAction* actHelp;
@@ -104,6 +109,7 @@ class TfrmMain : public TForm {
 
   void FormCreate(TObject* sender);
   void FormCloseQuery(TObject* sender, bool& canClose);
+  void OnlyOneAlreadyExist(TObject* sender);
   void item01_Click(TObject* sender);
   void listviewNewsClick(TObject* sender);
   void listviewNewsDrawItemProp(TObject* sender, int itemindex, int subitemindex,
@@ -115,6 +121,8 @@ class TfrmMain : public TForm {
   void actLinkToRodaviaExecute(TObject* sender);
   void btnHomeClick(TObject* sender);
   void btnAboutClick(TObject* sender);
+  void btnFeedbackClick(TObject* sender);
+  void btnShareClick(TObject* sender);
   void Image1Click(TObject* sender);
   void Image2Click(TObject* sender);
   void Image3Click(TObject* sender);
