@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <csignal>
 
 #include "app/Forms.h"
@@ -92,6 +93,7 @@ TApplication::TApplication() : TComponent(nullptr) {
 TApplication::~TApplication() {
   DestroyComponents();
   DestroyWindow(handle_);
+  FreeObjectWndProc(proc_);
   if (Application == this) Application = nullptr;
   delete toolkit_;
 }
@@ -99,6 +101,43 @@ TApplication::~TApplication() {
 void TApplication::CreateHandle() {
   RegisterClass(WNDCLASS{"TApplication", MakeWndProc(&DefWindowProc)});
   handle_ = CreateWindowEx(0, "TApplication", title_, WS_POPUP | WS_CAPTION, 0, 0, 0, 0);
+  proc_ = MakeObjectWndProc([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return WndProc(hwnd, msg, wParam, lParam);
+  });
+  SetWindowProc(handle_, proc_);
+}
+
+LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_SIZE:
+      if (wParam == SIZE_RESTORED) BringMainFormForward(false);
+      break;
+    case WM_WINDOWPOSCHANGED:
+      BringMainFormForward(false);
+      break;
+    case WM_ACTIVATE:
+      if (wParam != WA_INACTIVE) BringMainFormForward(true);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void TApplication::BringMainFormForward(bool activate) {
+  // A main form hidden in the notification area stays there.
+  if (mainForm_ == nullptr || !mainForm_->Widget()->isVisible()) return;
+  QWidget* widget = mainForm_->Widget();
+  if (widget->isMinimized()) widget->showNormal();
+  widget->raise();
+  if (!activate) return;
+  // Wayland lets no program take the foreground by itself; it may ask for
+  // the user's attention.
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    QApplication::alert(widget);
+  } else {
+    widget->activateWindow();
+  }
 }
 
 void TApplication::SetTitle(const std::string& title) {

@@ -24,7 +24,8 @@ class TApplication : public TComponent {
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title);
   // The hidden application window, titled with the title: another copy of
-  // the program finds this one by it.
+  // the program finds this one by it and, through it, brings the main form
+  // forward.
   HWND Handle() const { return handle_; }
 
   TForm* MainForm() const { return mainForm_; }
@@ -58,9 +59,12 @@ class TApplication : public TComponent {
 
  private:
   void CreateHandle();
+  LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void BringMainFormForward(bool activate);
 
   QApplication* toolkit_ = nullptr;
   HWND handle_ = nullptr;
+  WNDPROC proc_;
   std::string title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;

@@ -134,8 +134,7 @@ ULONG TRzSendMessage::Compose() {
   }
   const ULONG sendFlags =
       Review || ToRecipients.empty() ? MAPI_LOGON_UI | MAPI_DIALOG : MAPI_LOGON_UI;
-  const HWND parent = nullptr;
-  const ULONG result = MAPISendMail(session_, parent, message, sendFlags);
+  const ULONG result = MAPISendMail(session_, Application->Handle(), message, sendFlags);
   freeResolved();
   return result;
 }

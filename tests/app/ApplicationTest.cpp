@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "app/Application.h"
+#include "app/Forms.h"
 #include "app/SysUtils.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Windows.h"
 #include "support/Fakes.h"
 
 TEST(Application, AnErrorEscapingAHandlerIsShownWithTheTitleAsCaption) {
@@ -41,4 +45,23 @@ TEST(Application, ErrorsGoToOnExceptionWhenAssigned) {
   Application->OnException = {};
   EXPECT_EQ(seen, "boom");
   EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST(Application, TheApplicationWindowBringsAMinimisedMainFormForward) {
+  TForm form(nullptr);
+  Application->SetMainForm(&form);
+  form.Show();
+  form.Widget()->showMinimized();
+  ASSERT_TRUE(form.Widget()->isMinimized());
+  ShowWindow(Application->Handle(), SW_MINIMIZE);
+  ShowWindow(Application->Handle(), SW_RESTORE);
+  EXPECT_FALSE(form.Widget()->isMinimized());
+  form.Widget()->showMinimized();
+  BringWindowToTop(Application->Handle());
+  EXPECT_FALSE(form.Widget()->isMinimized());
+  // Hidden, as in the notification area, it stays hidden.
+  form.Widget()->hide();
+  SetForegroundWindow(Application->Handle());
+  EXPECT_FALSE(form.Widget()->isVisible());
+  Application->SetMainForm(nullptr);
 }
