@@ -12,20 +12,14 @@
 #include <fstream>
 #include <memory>
 
-#include "app/ActnList.h"
 #include "app/Application.h"
 #include "app/Forms.h"
-#include "app/Timers.h"
 #include "news/ListBuilder.h"
-#include "news/NewsWindow.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/files/Files.h"
 #include "platform/xml/XMLDocument.h"
+#include "shell/uMainForm.h"
 #include "widgets/AdvListView.h"
-#include "widgets/HTMLView.h"
-#include "widgets/Image.h"
-#include "widgets/Label.h"
-#include "widgets/StatusBar.h"
 
 namespace fs = std::filesystem;
 
@@ -70,21 +64,11 @@ Folder& TheFolder() {
 
 void BM_ShowCategoryList(benchmark::State& state) {
   Folder& folder = TheFolder();
-  TForm form(nullptr);
-  form.SetClientSize(694, 563);
-  TXMLDocument document;
-  TNewsWindow window;
-  window.listviewNews = new TAdvListView(&form);
-  window.listviewNews->SetParent(&form);
-  window.listviewNews->SetBounds(0, 0, 510, 150);
-  window.htmlviewMain = new THTMLView(&form);
-  window.lblKind = new TLabel(&form);
-  window.RzFieldStatus_text = new TStatusPane(&form);
-  window.XMLDocument = &document;
+  TfrmMain form(nullptr);
   for (auto _ : state) {
-    ShowCategoryList(window, 1, folder.path + "db/FILE01.XML");
+    ShowCategoryList(form.News, 1, folder.path + "db/FILE01.XML");
   }
-  state.counters["rows"] = window.listviewNews->RowCount();
+  state.counters["rows"] = form.listviewNews->RowCount();
 }
 BENCHMARK(BM_ShowCategoryList)->Unit(benchmark::kMillisecond)->MinTime(3);
 

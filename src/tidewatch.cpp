@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "common/Portal.h"
 #include "shell/uMainForm.h"
 #include "shell/uSplash.h"
 
@@ -9,7 +10,7 @@ int main(int argc, char* argv[]) {
   splash->Update();
   // The title comes before the main window: the single-instance check names
   // its lock after it while the window is being built.
-  application.SetTitle("Rodavia - Tidewatch");
+  application.SetTitle(kApplicationTitle);
   application.SetMainForm(new TfrmMain(&application));
   splash->Hide();
   delete splash;

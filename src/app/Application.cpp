@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
-#include <QWidget>
 #include <csignal>
 
 #include "app/Forms.h"
@@ -15,6 +14,7 @@
 #include "app/SysUtils.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/QtMessagePump.h"
+#include "platform/win/Taskbar.h"
 #include "platform/win/Windows.h"
 
 TApplication* Application = nullptr;
@@ -42,8 +42,15 @@ void CatchTerminationSignals() {
 // Log-off and the termination signals ask the program to close.
 void WatchForTermination(TApplication* app) {
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
-                     [app](QSessionManager&) { app->RequestClose(); });
+    QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [app](QSessionManager&) {
+      // The main window hears of a log-off through its procedure, where hooks see it.
+      if (app->MainForm() != nullptr && app->MainForm()->Handle() != nullptr) {
+        CloseMessageBoxes();
+        SendMessage(app->MainForm()->Handle(), WM_QUERYENDSESSION, 0, 0);
+      } else {
+        app->RequestClose();
+      }
+    });
   }
   if (signalPipe[0] < 0) return;
   auto* notifier =
@@ -93,51 +100,21 @@ TApplication::TApplication() : TComponent(nullptr) {
 TApplication::~TApplication() {
   DestroyComponents();
   DestroyWindow(handle_);
-  FreeObjectWndProc(proc_);
   if (Application == this) Application = nullptr;
   delete toolkit_;
 }
 
 void TApplication::CreateHandle() {
   RegisterClass(WNDCLASS{"TApplication", MakeWndProc(&DefWindowProc)});
-  handle_ = CreateWindowEx(0, "TApplication", title_, WS_POPUP | WS_CAPTION, 0, 0, 0, 0);
-  proc_ = MakeObjectWndProc([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return WndProc(hwnd, msg, wParam, lParam);
-  });
-  SetWindowProc(handle_, proc_);
-}
-
-LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_SIZE:
-      if (wParam == SIZE_RESTORED) BringMainFormForward(false);
-      break;
-    case WM_WINDOWPOSCHANGED:
-      BringMainFormForward(false);
-      break;
-    case WM_ACTIVATE:
-      if (wParam != WA_INACTIVE) BringMainFormForward(true);
-      break;
-    default:
-      break;
-  }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-void TApplication::BringMainFormForward(bool activate) {
-  // A main form hidden in the notification area stays there.
-  if (mainForm_ == nullptr || !mainForm_->Widget()->isVisible()) return;
-  QWidget* widget = mainForm_->Widget();
-  if (widget->isMinimized()) widget->showNormal();
-  widget->raise();
-  if (!activate) return;
-  // Wayland lets no program take the foreground by itself; it may ask for
-  // the user's attention.
-  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-    QApplication::alert(widget);
-  } else {
-    widget->activateWindow();
-  }
+  // Shown from the start: the entry belongs to the program as long as it runs
+  // on the desktop, whatever its main form does.
+  handle_ =
+      CreateWindowEx(0, "TApplication", title_, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 0);
+  TWindowPeer peer;
+  peer.show = [this](int command) {
+    if (mainForm_ != nullptr) SetTaskbarEntry(mainForm_->Widget(), command != SW_HIDE);
+  };
+  SetWindowPeer(handle_, std::move(peer));
 }
 
 void TApplication::SetTitle(const std::string& title) {

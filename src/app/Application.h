@@ -23,9 +23,9 @@ class TApplication : public TComponent {
 
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title);
-  // The hidden application window, titled with the title: another copy of
-  // the program finds this one by it and, through it, brings the main form
-  // forward.
+  // The hidden application window, titled with the title. Its shown state is
+  // the program's taskbar entry: hiding it takes the main form out of the
+  // desktop's task list, showing it puts the form back.
   HWND Handle() const { return handle_; }
 
   TForm* MainForm() const { return mainForm_; }
@@ -59,12 +59,9 @@ class TApplication : public TComponent {
 
  private:
   void CreateHandle();
-  LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  void BringMainFormForward(bool activate);
 
   QApplication* toolkit_ = nullptr;
   HWND handle_ = nullptr;
-  WNDPROC proc_;
   std::string title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;

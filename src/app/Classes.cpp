@@ -15,6 +15,21 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
   if (owner_->IsLoading()) state_ |= csLoading;
 }
 
+void TComponent::operator delete(TComponent* component, std::destroying_delete_t) {
+  component->SetDestroying();
+  void* whole = dynamic_cast<void*>(component);
+  component->~TComponent();
+  ::operator delete(whole);
+}
+
+void* TComponent::operator new(std::size_t size) {
+  return ::operator new(size);
+}
+
+void TComponent::operator delete(void* memory) {
+  ::operator delete(memory);
+}
+
 TComponent::~TComponent() {
   SetDestroying();
   // Everyone that asked is told before anything is torn down, so references

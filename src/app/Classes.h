@@ -1,5 +1,6 @@
 #pragma once
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class TObject {
   virtual ~TObject() = default;
 };
 
+class TForm;
+
 enum TOperation { opInsert, opRemove };
 
 enum TComponentStateFlag : unsigned { csLoading = 1u << 0, csDestroying = 1u << 1 };
@@ -24,6 +27,16 @@ class TComponent : public TObject {
   explicit TComponent(TComponent* owner);
   ~TComponent() override;
 
+  // Deleting a component marks it as being destroyed before any destructor
+  // runs, so a derived class's destructor, and everything it sets off, sees
+  // IsDestroying(). A component that is not deleted (one of automatic
+  // storage) is marked when the base destructor runs.
+  void operator delete(TComponent* component, std::destroying_delete_t);
+  // The global pair, named here so that allocation and release match (and a
+  // constructor that throws can give the memory back).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory);
+
   TComponent* Owner() const { return owner_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -31,6 +44,10 @@ class TComponent : public TObject {
   const std::vector<TComponent*>& Components() const { return components_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* FindComponent(const std::string& name) const;
+
+  // This component as a form, or null; lets code that must not depend on the
+  // toolkit's windows tell forms apart.
+  virtual TForm* AsForm() { return nullptr; }
 
   unsigned ComponentState() const { return state_; }
   bool IsLoading() const { return (state_ & csLoading) != 0; }

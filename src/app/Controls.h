@@ -6,6 +6,7 @@
 #include "app/Classes.h"
 #include "app/Events.h"
 #include "app/Graphics.h"
+#include "platform/win/Windows.h"
 
 class QWidget;
 class TWinControl;
@@ -100,6 +101,9 @@ class TWinControl : public TControl {
   ~TWinControl() override;
 
   const std::vector<TControl*>& Controls() const { return controls_; }
+  // The control's window in the window layer; only forms have one, the
+  // controls inside them are plain widgets.
+  virtual HWND Handle() const { return nullptr; }
   // The widget that holds the child controls; a form's lies inside its frame.
   virtual QWidget* ClientWidget() const { return Widget(); }
   int ClientWidth() const;
@@ -117,3 +121,14 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* control);
   std::vector<TControl*> controls_;
 };
+
+// Puts a control made for a window's layout on its parent at its bounds,
+// aligned when asked, and gives it back.
+template <class T>
+T* Place(T* control, TWinControl* parent, int left, int top, int width, int height,
+         TAlign align = alNone) {
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  if (align != alNone) control->SetAlign(align);
+  return control;
+}

@@ -1,5 +1,6 @@
 #include "app/Forms.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -10,134 +11,138 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 #include "app/Application.h"
 #include "app/QtBridge.h"
 
+void TCanvas::FillRect(const TRect& rect, TColor color) {
+  painter_.fillRect(QRect(rect.Left, rect.Top, rect.Width, rect.Height), ToQColor(color));
+}
+
 namespace {
 
+LPARAM ScreenPoint(const QMouseEvent* event) {
+  const QPoint p = event->globalPosition().toPoint();
+  return MAKELPARAM(p.x(), p.y());
+}
+
 // The window as the desktop sees it: a frameless top-level widget on which
-// the form draws its frame and caption, with the client widget inside.
+// the form draws its frame and caption, with the client widget inside. It
+// turns what the toolkit reports into messages of the form's window, in the
+// order the desktop's own frames send them, and tells the window layer what
+// the desktop did to the window.
 class FormWidget : public QWidget {
  public:
   explicit FormWidget(TForm* form) : form_(form) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMouseTracking(true);
   }
+  // The form is going; what the toolkit reports from now on reaches nobody.
+  void Detach() { form_ = nullptr; }
 
  protected:
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
-    form_->Close();
+    if (form_ != nullptr) Send(WM_SYSCOMMAND, SC_CLOSE, 0);
   }
 
   void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::ActivationChange) update();
+    if (form_ != nullptr && event->type() == QEvent::ActivationChange) {
+      Send(WM_NCACTIVATE, isActiveWindow() ? 1 : 0, 0);
+    }
+    if (event->type() == QEvent::WindowStateChange) ReportState();
     QWidget::changeEvent(event);
   }
+  void showEvent(QShowEvent*) override { ReportState(); }
+  void hideEvent(QHideEvent*) override { ReportState(); }
 
-  void paintEvent(QPaintEvent*) override;
-  void resizeEvent(QResizeEvent*) override { form_->FrameResized(); }
+  void paintEvent(QPaintEvent*) override {
+    if (form_ == nullptr) return;
+    QPainter painter(this);
+    TCanvas canvas(painter);
+    Send(WM_NCPAINT, 1, reinterpret_cast<LPARAM>(&canvas));
+  }
+
+  void resizeEvent(QResizeEvent*) override {
+    if (form_ == nullptr) return;
+    WPARAM kind = isMaximized() ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+    Send(WM_SIZE, kind, MAKELPARAM(form_->ClientWidth(), form_->ClientHeight()));
+  }
 
   void mouseMoveEvent(QMouseEvent* event) override {
-    QPoint p = event->position().toPoint();
-    switch (form_->HitTest(p.x(), p.y())) {
-      case HTLEFT:
-      case HTRIGHT:
-        setCursor(Qt::SizeHorCursor);
-        break;
-      case HTTOP:
-      case HTBOTTOM:
-        setCursor(Qt::SizeVerCursor);
-        break;
-      case HTTOPLEFT:
-      case HTBOTTOMRIGHT:
-        setCursor(Qt::SizeFDiagCursor);
-        break;
-      case HTTOPRIGHT:
-      case HTBOTTOMLEFT:
-        setCursor(Qt::SizeBDiagCursor);
-        break;
-      default:
-        setCursor(Qt::ArrowCursor);
-        break;
+    if (form_ == nullptr) return;
+    if (Captured()) {
+      Send(WM_MOUSEMOVE, 0, ClientPoint(event));
+      return;
+    }
+    const LRESULT hit = Send(WM_NCHITTEST, 0, ScreenPoint(event));
+    Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(form_->Handle()), MAKELPARAM(hit, WM_MOUSEMOVE));
+    if (hit == HTCLIENT) {
+      Send(WM_MOUSEMOVE, 0, ClientPoint(event));
+    } else {
+      Send(WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), ScreenPoint(event));
     }
   }
 
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton) return;
-    QPoint p = event->position().toPoint();
-    form_->NonClientButtonDown(form_->HitTest(p.x(), p.y()));
-  }
+  void mousePressEvent(QMouseEvent* event) override { Press(event, false); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { Press(event, true); }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton) return;
-    QPoint p = event->position().toPoint();
-    form_->NonClientButtonUp(form_->HitTest(p.x(), p.y()));
-  }
-
-  void mouseDoubleClickEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton) return;
-    QPoint p = event->position().toPoint();
-    form_->NonClientDoubleClick(form_->HitTest(p.x(), p.y()));
+    if (form_ == nullptr) return;
+    const bool left = event->button() == Qt::LeftButton;
+    if (!left && event->button() != Qt::RightButton) return;
+    if (left && Captured()) {
+      Send(WM_LBUTTONUP, 0, ClientPoint(event));
+      return;
+    }
+    const LRESULT hit = Send(WM_NCHITTEST, 0, ScreenPoint(event));
+    if (hit == HTCLIENT) {
+      if (left) Send(WM_LBUTTONUP, 0, ClientPoint(event));
+      return;
+    }
+    Send(left ? WM_NCLBUTTONUP : WM_NCRBUTTONUP, static_cast<WPARAM>(hit), ScreenPoint(event));
   }
 
  private:
-  void DrawButton(QPainter& painter, THitTest button);
+  LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return SendMessage(form_->Handle(), msg, wParam, lParam);
+  }
+  bool Captured() const { return GetCapture() != nullptr && GetCapture() == form_->Handle(); }
+  LPARAM ClientPoint(const QMouseEvent* event) const {
+    const QPoint p = form_->ClientWidget()->mapFrom(this, event->position().toPoint());
+    return MAKELPARAM(p.x(), p.y());
+  }
+
+  void Press(QMouseEvent* event, bool twice) {
+    if (form_ == nullptr) return;
+    const bool left = event->button() == Qt::LeftButton;
+    if (!left && event->button() != Qt::RightButton) return;
+    const LRESULT hit = Send(WM_NCHITTEST, 0, ScreenPoint(event));
+    if (hit == HTCLIENT) return;
+    UINT msg = left ? (twice ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN) : WM_NCRBUTTONDOWN;
+    Send(msg, static_cast<WPARAM>(hit), ScreenPoint(event));
+  }
+
+  void ReportState() {
+    if (form_ == nullptr) return;
+    WindowChangedByDesktop(form_->Handle(), isVisible(), isMinimized(), isMaximized());
+  }
+
   TForm* form_;
 };
 
-void FormWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  QPalette pal = palette();
-  int frame = form_->BorderStyle() == bsNone ? 0 : kFrameWidth;
-  if (frame == 0) return;
-  QRect outer = rect();
-  // A raised classic frame: light outside edge, dark inside.
-  painter.fillRect(outer, pal.color(QPalette::Button));
-  painter.setPen(pal.color(QPalette::Light));
-  painter.drawLine(0, 0, outer.width() - 1, 0);
-  painter.drawLine(0, 0, 0, outer.height() - 1);
-  painter.setPen(pal.color(QPalette::Shadow));
-  painter.drawLine(outer.width() - 1, 0, outer.width() - 1, outer.height() - 1);
-  painter.drawLine(0, outer.height() - 1, outer.width() - 1, outer.height() - 1);
+}  // namespace
 
-  QRect caption(frame, frame, outer.width() - 2 * frame, kCaptionHeight - 1);
-  bool active = isActiveWindow() || QGuiApplication::platformName() == QLatin1String("offscreen");
-  QLinearGradient gradient(caption.topLeft(), caption.topRight());
-  gradient.setColorAt(0, active ? QColor(0x0A, 0x24, 0x6A) : QColor(0x80, 0x80, 0x80));
-  gradient.setColorAt(1, active ? QColor(0xA6, 0xCA, 0xF0) : QColor(0xC0, 0xC0, 0xC0));
-  painter.fillRect(caption, gradient);
+namespace {
 
-  int textLeft = caption.left() + 3;
-  if (!form_->Icon().empty()) {
-    QPixmap icon(ToQString(form_->Icon()));
-    if (!icon.isNull()) {
-      painter.drawPixmap(QRect(caption.left() + 1, caption.top() + 1, 16, 16), icon);
-      textLeft = caption.left() + 20;
-    }
-  }
-  QFont font = this->font();
-  font.setBold(true);
-  font.setPixelSize(12);
-  painter.setFont(font);
-  painter.setPen(active ? Qt::white : QColor(0xD4, 0xD0, 0xC8));
-  painter.drawText(QRect(textLeft, caption.top(), caption.width() - 80, caption.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, windowTitle());
-
-  if (form_->BorderStyle() == bsSizeable) {
-    DrawButton(painter, HTMINBUTTON);
-    DrawButton(painter, HTMAXBUTTON);
-  }
-  DrawButton(painter, HTCLOSE);
-}
-
-void FormWidget::DrawButton(QPainter& painter, THitTest button) {
+void DrawCaptionButton(const TForm& form, QPainter& painter, LRESULT button) {
+  QWidget* widget = form.Widget();
   int left = 0, top = 0;
-  form_->CaptionButtonRect(button, left, top);
+  form.CaptionButtonRect(button, left, top);
   QRect r(left, top, kCaptionButtonWidth, kCaptionButtonHeight);
-  bool down = form_->PressedButton() == button;
-  QPalette pal = palette();
+  bool down = form.PressedButton() == button;
+  QPalette pal = widget->palette();
   painter.fillRect(r, pal.color(QPalette::Button));
   painter.setPen(down ? pal.color(QPalette::Shadow) : pal.color(QPalette::Light));
   painter.drawLine(r.topLeft(), r.topRight());
@@ -152,7 +157,7 @@ void FormWidget::DrawButton(QPainter& painter, THitTest button) {
       painter.fillRect(QRect(c.x() - 4, c.y() + 2, 6, 2), Qt::black);
       break;
     case HTMAXBUTTON:
-      if (isMaximized()) {
+      if (widget->isMaximized()) {
         painter.drawRect(QRect(c.x() - 2, c.y() - 4, 6, 5));
         painter.fillRect(QRect(c.x() - 4, c.y() - 1, 7, 6), pal.color(QPalette::Button));
         painter.drawRect(QRect(c.x() - 4, c.y() - 1, 6, 5));
@@ -171,7 +176,58 @@ void FormWidget::DrawButton(QPainter& painter, THitTest button) {
 
 }  // namespace
 
+void TForm::PaintFrame(TCanvas& canvas) {
+  QPainter& painter = canvas.Painter();
+  QWidget* widget = Widget();
+  QPalette pal = widget->palette();
+  int frame = FrameSize();
+  if (frame == 0) return;
+  QRect outer = widget->rect();
+  // A raised classic frame: light outside edge, dark inside.
+  painter.fillRect(outer, pal.color(QPalette::Button));
+  painter.setPen(pal.color(QPalette::Light));
+  painter.drawLine(0, 0, outer.width() - 1, 0);
+  painter.drawLine(0, 0, 0, outer.height() - 1);
+  painter.setPen(pal.color(QPalette::Shadow));
+  painter.drawLine(outer.width() - 1, 0, outer.width() - 1, outer.height() - 1);
+  painter.drawLine(0, outer.height() - 1, outer.width() - 1, outer.height() - 1);
+
+  QRect caption(frame, frame, outer.width() - 2 * frame, kCaptionHeight - 1);
+  bool active =
+      widget->isActiveWindow() || QGuiApplication::platformName() == QLatin1String("offscreen");
+  QLinearGradient gradient(caption.topLeft(), caption.topRight());
+  gradient.setColorAt(0, active ? QColor(0x0A, 0x24, 0x6A) : QColor(0x80, 0x80, 0x80));
+  gradient.setColorAt(1, active ? QColor(0xA6, 0xCA, 0xF0) : QColor(0xC0, 0xC0, 0xC0));
+  painter.fillRect(caption, gradient);
+
+  int textLeft = caption.left() + 3;
+  if (!icon_.empty()) {
+    QPixmap icon(ToQString(icon_));
+    if (!icon.isNull()) {
+      painter.drawPixmap(QRect(caption.left() + 1, caption.top() + 1, 16, 16), icon);
+      textLeft = caption.left() + 20;
+    }
+  }
+  QFont font = widget->font();
+  font.setBold(true);
+  font.setPixelSize(12);
+  painter.setFont(font);
+  painter.setPen(active ? Qt::white : QColor(0xD4, 0xD0, 0xC8));
+  painter.drawText(QRect(textLeft, caption.top(), caption.width() - 80, caption.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, ToQString(GetWindowText(handle_)));
+
+  if (borderStyle_ == bsSizeable) {
+    DrawCaptionButton(*this, painter, HTMINBUTTON);
+    DrawCaptionButton(*this, painter, HTMAXBUTTON);
+  }
+  DrawCaptionButton(*this, painter, HTCLOSE);
+}
+
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  proc_ = MakeObjectWndProc([this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return WndProc(msg, wParam, lParam);
+  });
+  CreateHandle();
   auto* frame = new FormWidget(this);
   client_ = new QWidget(frame);
   client_->setAutoFillBackground(true);
@@ -182,7 +238,138 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 }
 
 TForm::~TForm() {
+  // The components go first: hooks on the window take themselves off it
+  // while it still stands.
   DestroyComponents();
+  if (auto* frame = dynamic_cast<FormWidget*>(Widget())) frame->Detach();
+  DestroyWindow(std::exchange(handle_, nullptr));
+  FreeObjectWndProc(proc_);
+}
+
+void TForm::CreateHandle() {
+  RegisterClass(WNDCLASS{"TForm", MakeWndProc(&DefWindowProc)});
+  DWORD style = WS_OVERLAPPEDWINDOW;
+  if (borderStyle_ == bsDialog) style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  if (borderStyle_ == bsNone) style = WS_POPUP;
+  handle_ = CreateWindowEx(0, "TForm", Caption(), style, Left(), Top(), Width(), Height());
+  SetWindowProc(handle_, proc_);
+  TWindowPeer peer;
+  peer.show = [this](int command) { ShowReal(command); };
+  peer.raise = [this] { Widget()->raise(); };
+  peer.activate = [this] {
+    Widget()->raise();
+    Widget()->activateWindow();
+    // Wayland lets no program take the foreground by itself; it may ask for
+    // the user's attention.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) QApplication::alert(Widget());
+  };
+  peer.titleChanged = [this](const std::string& text) {
+    Widget()->setWindowTitle(ToQString(text));
+    Widget()->update();
+  };
+  SetWindowPeer(handle_, std::move(peer));
+  if (QWidget* widget = Widget()) {
+    WindowChangedByDesktop(handle_, widget->isVisible(), widget->isMinimized(),
+                           widget->isMaximized());
+  }
+}
+
+void TForm::RecreateWnd() {
+  if (handle_ == nullptr) return;
+  DestroyWindow(std::exchange(handle_, nullptr));
+  CreateHandle();
+  Widget()->update();
+}
+
+void TForm::ShowReal(int command) {
+  QWidget* widget = Widget();
+  switch (command) {
+    case SW_HIDE:
+      widget->hide();
+      break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+      widget->showMinimized();
+      break;
+    case SW_SHOWMAXIMIZED:
+      widget->showMaximized();
+      break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      widget->showNormal();
+      break;
+    default:
+      widget->show();
+      break;
+  }
+}
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_NCHITTEST: {
+      const QPoint p = Widget()->mapFromGlobal(QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return HitTest(p.x(), p.y());
+    }
+    case WM_SETCURSOR:
+      SetFrameCursor(LOWORD(static_cast<std::uintptr_t>(lParam)));
+      return 1;
+    case WM_NCLBUTTONDOWN:
+      NonClientButtonDown(static_cast<LRESULT>(wParam));
+      return 0;
+    case WM_NCLBUTTONUP:
+      NonClientButtonUp(static_cast<LRESULT>(wParam));
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+      NonClientDoubleClick(static_cast<LRESULT>(wParam));
+      return 0;
+    case WM_LBUTTONUP:
+      NonClientButtonUp(HTCLIENT);
+      return 0;
+    case WM_NCPAINT:
+      if (lParam != 0) PaintFrame(*reinterpret_cast<TCanvas*>(lParam));
+      return 0;
+    case WM_NCACTIVATE:
+      Widget()->update();
+      return 1;
+    case WM_SIZE:
+      FrameResized();
+      return 0;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_QUERYENDSESSION:
+      // At log-off the main form closes as from its close box, so what it
+      // saves on close is saved.
+      if (Application == nullptr || Application->MainForm() != this) return 1;
+      Close();
+      return Visible() ? 0 : 1;
+    default:
+      return DefWindowProc(handle_, msg, wParam, lParam);
+  }
+}
+
+void TForm::SetFrameCursor(LRESULT hit) {
+  switch (hit) {
+    case HTLEFT:
+    case HTRIGHT:
+      Widget()->setCursor(Qt::SizeHorCursor);
+      break;
+    case HTTOP:
+    case HTBOTTOM:
+      Widget()->setCursor(Qt::SizeVerCursor);
+      break;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+      Widget()->setCursor(Qt::SizeFDiagCursor);
+      break;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+      Widget()->setCursor(Qt::SizeBDiagCursor);
+      break;
+    default:
+      Widget()->setCursor(Qt::ArrowCursor);
+      break;
+  }
 }
 
 int TForm::FrameSize() const {
@@ -207,8 +394,10 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
+  if (style == borderStyle_) return;
   int clientWidth = ClientWidth(), clientHeight = ClientHeight();
   borderStyle_ = style;
+  RecreateWnd();
   SetClientSize(clientWidth, clientHeight);
 }
 
@@ -217,7 +406,7 @@ void TForm::SetIcon(const std::string& picture) {
   Widget()->setWindowIcon(QIcon(ToQString(picture)));
 }
 
-THitTest TForm::HitTest(int x, int y) const {
+LRESULT TForm::HitTest(int x, int y) const {
   int width = Width(), height = Height();
   if (x < 0 || y < 0 || x >= width || y >= height) return HTNOWHERE;
   int frame = FrameSize();
@@ -237,7 +426,7 @@ THitTest TForm::HitTest(int x, int y) const {
     if (bottom) return HTBOTTOM;
   }
   if (y < frame + CaptionSize() && y >= frame && x >= frame && x < width - frame) {
-    for (THitTest button : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
+    for (LRESULT button : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
       if (borderStyle_ != bsSizeable && button != HTCLOSE) continue;
       int bl = 0, bt = 0;
       CaptionButtonRect(button, bl, bt);
@@ -252,7 +441,7 @@ THitTest TForm::HitTest(int x, int y) const {
   return HTCLIENT;
 }
 
-void TForm::CaptionButtonRect(THitTest button, int& left, int& top) const {
+void TForm::CaptionButtonRect(LRESULT button, int& left, int& top) const {
   int right = Width() - FrameSize() - 2;
   top = FrameSize() + 2;
   switch (button) {
@@ -268,7 +457,7 @@ void TForm::CaptionButtonRect(THitTest button, int& left, int& top) const {
   }
 }
 
-void TForm::NonClientButtonDown(THitTest hit) {
+void TForm::NonClientButtonDown(LRESULT hit) {
   QWindow* window = Widget()->windowHandle();
   switch (hit) {
     case HTMINBUTTON:
@@ -291,34 +480,23 @@ void TForm::NonClientButtonDown(THitTest hit) {
   if (edges != Qt::Edges() && window != nullptr) window->startSystemResize(edges);
 }
 
-void TForm::NonClientButtonUp(THitTest hit) {
-  THitTest pressed = pressedButton_;
+void TForm::NonClientButtonUp(LRESULT hit) {
+  LRESULT pressed = pressedButton_;
   pressedButton_ = HTNOWHERE;
   Widget()->update();
   if (pressed == HTNOWHERE || pressed != hit) return;
-  switch (hit) {
-    case HTMINBUTTON:
-      Widget()->showMinimized();
-      break;
-    case HTMAXBUTTON:
-      if (Widget()->isMaximized()) {
-        Widget()->showNormal();
-      } else {
-        Widget()->showMaximized();
-      }
-      break;
-    default:
-      Close();
-      break;
-  }
+  WPARAM command = SC_CLOSE;
+  if (hit == HTMINBUTTON) command = SC_MINIMIZE;
+  if (hit == HTMAXBUTTON) command = IsZoomed(handle_) ? SC_RESTORE : SC_MAXIMIZE;
+  SendMessage(handle_, WM_SYSCOMMAND, command, 0);
 }
 
-void TForm::NonClientDoubleClick(THitTest hit) {
+void TForm::NonClientDoubleClick(LRESULT hit) {
   if (hit == HTCAPTION && borderStyle_ == bsSizeable) {
     pressedButton_ = HTMAXBUTTON;
     NonClientButtonUp(HTMAXBUTTON);
   } else if (hit == HTSYSMENU) {
-    Close();
+    SendMessage(handle_, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
 }
 
@@ -331,14 +509,13 @@ void TForm::CenterOnScreen() {
 }
 
 void TForm::CaptionChanged() {
-  Widget()->setWindowTitle(ToQString(Caption()));
-  Widget()->update();
+  SetWindowText(handle_, Caption());
 }
 
 void TForm::Show() {
   SetVisible(true);
-  Widget()->show();
-  Widget()->raise();
+  ShowWindow(handle_, SW_SHOW);
+  BringWindowToTop(handle_);
 }
 
 void TForm::Update() {

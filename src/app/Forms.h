@@ -1,30 +1,25 @@
 #pragma once
 
 #include "app/Controls.h"
+#include "platform/win/Windows.h"
 
 class QEventLoop;
+class QPainter;
+
+// A surface to draw on, as a form hands its frame to its window procedure
+// with WM_NCPAINT (lParam), so hooks can draw into the frame after it.
+class TCanvas {
+ public:
+  explicit TCanvas(QPainter& painter) : painter_(painter) {}
+  void FillRect(const TRect& rect, TColor color);
+  QPainter& Painter() const { return painter_; }
+
+ private:
+  QPainter& painter_;
+};
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 enum TFormBorderStyle { bsSizeable, bsDialog, bsNone };
-
-// Where a point of a window lies, in the platform's hit-test codes.
-enum THitTest {
-  HTNOWHERE = 0,
-  HTCLIENT = 1,
-  HTCAPTION = 2,
-  HTSYSMENU = 3,
-  HTMINBUTTON = 8,
-  HTMAXBUTTON = 9,
-  HTLEFT = 10,
-  HTRIGHT = 11,
-  HTTOP = 12,
-  HTTOPLEFT = 13,
-  HTTOPRIGHT = 14,
-  HTBOTTOM = 15,
-  HTBOTTOMLEFT = 16,
-  HTBOTTOMRIGHT = 17,
-  HTCLOSE = 20,
-};
 
 // The classic window metrics the forms draw their frames with.
 constexpr int kFrameWidth = 4;
@@ -32,13 +27,22 @@ constexpr int kCaptionHeight = 19;
 constexpr int kCaptionButtonWidth = 16;
 constexpr int kCaptionButtonHeight = 14;
 
-// A top-level window that draws its own frame and caption. Its close runs
-// OnCloseQuery first; an error escaping that handler is shown and the window
-// stays open.
+// A top-level window that draws its own frame and caption. It is a window of
+// the window layer: the frame's mouse input, cursor and painting, its size
+// changes and its close reach the window's procedure as messages, so hooks
+// on the window see them; the form's own frame behaviour is that procedure's
+// default handling. Its close runs OnCloseQuery first; an error escaping
+// that handler is shown and the window stays open.
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
   ~TForm() override;
+
+  TForm* AsForm() override { return this; }
+  HWND Handle() const override { return handle_; }
+  // Makes the form's window anew, as a change of border does: the old
+  // handle gets WM_DESTROY and goes; what users see stays.
+  void RecreateWnd();
 
   // Sizes the window so that its client area is `width` × `height`.
   void SetClientSize(int width, int height);
@@ -48,16 +52,13 @@ class TForm : public TWinControl {
   void SetIcon(const std::string& picture);
   QWidget* ClientWidget() const override { return client_; }
 
-  // The frame's mouse handling, in one place: where a point of the window
-  // lies, and what a left button press there does.
-  THitTest HitTest(int x, int y) const;
-  void NonClientButtonDown(THitTest hit);
-  void NonClientButtonUp(THitTest hit);
-  void NonClientDoubleClick(THitTest hit);
+  // Where a point of the window (in window coordinates) lies, as the
+  // default answer to WM_NCHITTEST.
+  LRESULT HitTest(int x, int y) const;
   // The caption button the mouse holds down, or HTNOWHERE.
-  THitTest PressedButton() const { return pressedButton_; }
+  LRESULT PressedButton() const { return pressedButton_; }
   // Where a caption button is drawn, in window coordinates.
-  void CaptionButtonRect(THitTest button, int& left, int& top) const;
+  void CaptionButtonRect(LRESULT button, int& left, int& top) const;
   const std::string& Icon() const { return icon_; }
   // Follows a change of the window's size made by the desktop or the user.
   void FrameResized();
@@ -84,14 +85,25 @@ class TForm : public TWinControl {
   void CaptionChanged() override;
 
  private:
+  void CreateHandle();
+  // The form's window procedure: the default handling of its messages.
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  void PaintFrame(TCanvas& canvas);
+  void NonClientButtonDown(LRESULT hit);
+  void NonClientButtonUp(LRESULT hit);
+  void NonClientDoubleClick(LRESULT hit);
+  void SetFrameCursor(LRESULT hit);
+  void ShowReal(int command);
   bool CloseQuery();
   int FrameSize() const;
   int CaptionSize() const;
 
-  QWidget* client_;
+  HWND handle_ = nullptr;
+  WNDPROC proc_;
+  QWidget* client_ = nullptr;
   std::string icon_;
   TFormBorderStyle borderStyle_ = bsSizeable;
-  THitTest pressedButton_ = HTNOWHERE;
+  LRESULT pressedButton_ = HTNOWHERE;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
 };

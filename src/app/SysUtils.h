@@ -20,6 +20,12 @@ class EAbort : public Exception {
   EAbort() : Exception("Operation aborted") {}
 };
 
+// A call that the object's state does not allow.
+class EInvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 [[noreturn]] void Abort();
 
 // "%s" in `format` replaced by `arg`, as the program's messages use it.

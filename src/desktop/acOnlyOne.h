@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Events.h"
-#include "http/acComponent.h"
+#include "app/acComponent.h"
 #include "platform/win/NamedMutex.h"
 
 // Keeps a second copy of the program from running beside the first. Once its

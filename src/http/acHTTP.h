@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/Events.h"
-#include "http/Streams.h"
-#include "http/acComponent.h"
+#include "app/Streams.h"
+#include "app/acComponent.h"
 #include "http/acThread.h"
 
 using TDateTime = double;  // days since 1899-12-30, the time of day as the fraction

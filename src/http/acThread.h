@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Events.h"
-#include "http/acComponent.h"
+#include "app/acComponent.h"
 #include "platform/thread/Thread.h"
 #include "platform/win/Windows.h"
 

@@ -4,16 +4,14 @@
 #include <random>
 #include <vector>
 
-#include "app/ActnList.h"
-#include "app/Timers.h"
+#include "common/Portal.h"
+#include "common/common.h"
+#include "news/Catalogue.h"
 #include "news/ItemPage.h"
+#include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/xml/XMLDocument.h"
-#include "shell/Portal.h"
-#include "shell/common.h"
-#include "widgets/Image.h"
-#include "widgets/Label.h"
 
 std::string CutTitle(const std::string& title) {
   std::string ansi = ToAnsi(title);
@@ -29,7 +27,7 @@ std::string CutTitle(const std::string& title) {
 
 void LoadHeadlines(TNewsWindow& window) {
   TXMLDocument& document = *window.XMLDocument;
-  document.LoadFromFile(WorkingFolder() + "db/" + "FILE01.XML");
+  document.LoadFromFile(FeedFilePath(1));
   TXMLNode item = document.DocumentElement().FirstChild().FindChild("item");
   // Read everything first, so a broken item leaves the table as it was.
   std::vector<TBigTitle> loaded;
@@ -38,8 +36,7 @@ void LoadHeadlines(TNewsWindow& window) {
                       item.Child("link").Text()});
   }
   for (size_t k = 0; k < loaded.size(); ++k) window.Headlines[k + 1] = std::move(loaded[k]);
-  window.TimerBigTitle->SetEnabled(true);
-  window.imageBigTitleRD->Show();
+  window.View->StartTicker();
 }
 
 int PickHeadline() {
@@ -51,14 +48,14 @@ int PickHeadline() {
 void TickHeadline(TNewsWindow& window) {
   try {
     window.HeadlineIndex = window.PickHeadline();
-    window.lblBigTitle->SetCaption(window.Headlines.at(window.HeadlineIndex).Title);
+    window.View->SetHeadline(window.Headlines.at(window.HeadlineIndex).Title);
   } catch (...) {
   }
 }
 
 void ClickHeadline(TNewsWindow& window) {
-  if (!window.TimerBigTitle->Enabled()) {
-    window.actLinkToRodavia->Execute();
+  if (!window.View->TickerRunning()) {
+    window.View->OpenHomeSite();
     return;
   }
   const TBigTitle& headline = window.Headlines[window.HeadlineIndex];
@@ -66,8 +63,8 @@ void ClickHeadline(TNewsWindow& window) {
 }
 
 void ClickHeadlineIcon(TNewsWindow& window) {
-  if (!window.TimerBigTitle->Enabled()) {
-    window.actLinkToRodavia->Execute();
+  if (!window.View->TickerRunning()) {
+    window.View->OpenHomeSite();
     return;
   }
   OpenWithShell(ClickThroughPrefix() + window.Headlines[window.HeadlineIndex].Link);

@@ -1,13 +1,12 @@
 #include "news/ItemPage.h"
 
+#include "common/Portal.h"
+#include "common/common.h"
 #include "news/Catalogue.h"
+#include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
-#include "shell/Portal.h"
-#include "shell/common.h"
-#include "widgets/AdvListView.h"
-#include "widgets/HTMLView.h"
 
 std::string WelcomePagePath() {
   return ProgramFolder() + "db/" + "welcome.htm";
@@ -26,18 +25,18 @@ std::vector<std::string> ItemPageLines(const std::string& description, const std
 void ShowItemPage(TNewsWindow& window, const std::string& description, const std::string& link) {
   std::string page = ProgramFolder() + "tempContent.html";
   WriteTextLines(page, ItemPageLines(description, link));
-  window.htmlviewMain->Navigate(page);
+  window.View->ShowPage(page);
 }
 
 void ClickRow(TNewsWindow& window) {
   try {
-    int row = window.listviewNews->ItemIndex();
+    int row = window.View->SelectedRow();
     std::string news = ProgramFolder() + "news/";
     std::string description = ReadFirstLine(news + DescriptionFileName(window.CurrentTag, row + 1));
     std::string link = ReadFirstLine(news + LinkFileName(window.CurrentTag, row + 1));
     ShowItemPage(window, description, link);
     MarkRowRead(window, row);
   } catch (const std::exception&) {
-    MessageBox("请您先选择左边列表中您所关注的栏目,谢谢!!", "Rodavia-Tidewatch", MB_OK);
+    MessageBox("请您先选择左边列表中您所关注的栏目,谢谢!!", kProductCaption, MB_OK);
   }
 }

@@ -2,17 +2,14 @@
 
 #include <vector>
 
-#include "app/ActnList.h"
-#include "app/Application.h"
+#include "common/Portal.h"
+#include "common/common.h"
 #include "news/ItemPage.h"
+#include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
 #include "platform/xml/XMLDocument.h"
-#include "shell/common.h"
-#include "widgets/AdvListView.h"
-#include "widgets/HTMLView.h"
-#include "widgets/StatusBar.h"
 
 namespace {
 
@@ -44,8 +41,7 @@ const TLayoutRows kForumRows{";作者;日期;标题;", [](const TXMLNode& item) 
 
 void Build(TNewsWindow& window, int category, const std::string& feedPath,
            const TLayoutRows& layout) {
-  TAdvListView& list = *window.listviewNews;
-  list.SetEnabled(true);
+  window.View->EnableList();
   TXMLDocument& document = *window.XMLDocument;
   document.LoadFromFile(feedPath);
   TXMLNode item = document.DocumentElement().FirstChild().FindChild("item");
@@ -61,27 +57,16 @@ void Build(TNewsWindow& window, int category, const std::string& feedPath,
   std::string listFile = ProgramFolder() + "tempNewsList.csv";
   WriteTextLines(listFile, rows);
 
-  list.BeginUpdate();
-  try {
-    list.LoadFromFile(listFile);
-    for (int r = 0; r <= 29; ++r) {
-      list.SetSubItemImage(r, 0, window.ReadMarks.IsRead(window.CurrentTag, r) ? 1 : 0);
-    }
-    list.AutoSizeColumns();
-  } catch (...) {
-    list.EndUpdate();
-    throw;
-  }
-  list.EndUpdate();
-  Application->ProcessMessages();
-  list.AutoSizeColumns();
+  std::vector<bool> readIcons;
+  for (int r = 0; r <= 29; ++r) readIcons.push_back(window.ReadMarks.IsRead(window.CurrentTag, r));
+  window.View->LoadList(listFile, readIcons);
 
   // A feed without items has no first item to show.
   if (rows.size() == 1) {
-    window.htmlviewMain->Navigate(WelcomePagePath());
+    window.View->ShowPage(WelcomePagePath());
     return;
   }
-  list.SetItemIndex(0);
+  window.View->SelectRow(0);
   ShowItemPage(window, ReadFirstLine(news + DescriptionFileName(window.CurrentTag, 1)),
                ReadFirstLine(news + LinkFileName(window.CurrentTag, 1)));
 }
@@ -102,10 +87,10 @@ void BuildForumList(TNewsWindow& window, int category, const std::string& feedPa
 
 void ShowCategoryList(TNewsWindow& window, int category, const std::string& feedPath) {
   if (!FileExists(feedPath)) {
-    window.RzFieldStatus_text->SetCaption("数据文件没有找到！");
-    if (MessageBox("数据文件没有找到，是否现在就进行数据文件的下载更新？", "Rodavia-Tidewatch",
+    window.View->SetStatusText("数据文件没有找到！");
+    if (MessageBox("数据文件没有找到，是否现在就进行数据文件的下载更新？", kProductCaption,
                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
-      window.actGetXML->Execute();
+      window.View->RunUpdate();
     }
     return;
   }

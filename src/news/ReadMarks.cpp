@@ -1,11 +1,11 @@
 #include "news/ReadMarks.h"
 
 #include "app/SysUtils.h"
+#include "common/common.h"
+#include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/files/Files.h"
 #include "platform/profile/Profile.h"
-#include "shell/common.h"
-#include "widgets/AdvListView.h"
 
 bool TReadMarks::IsRead(int category, int row) const {
   return category >= 0 && category < kCategories && row >= 0 && row < kRows &&
@@ -53,7 +53,7 @@ std::string ReadStatePath() {
 
 void MarkRowRead(TNewsWindow& window, int row) {
   window.ReadMarks.MarkRead(window.CurrentTag, row);
-  window.listviewNews->SetSubItemImage(row, 0, 1);
+  window.View->ShowRowRead(row);
 }
 
 void DrawItemProp(const TNewsWindow& window, int itemindex, int subitemindex, TFont& font) {

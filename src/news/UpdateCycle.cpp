@@ -3,25 +3,19 @@
 #include <cmath>
 #include <optional>
 
-#include "app/Application.h"
-#include "app/Forms.h"
+#include "common/Portal.h"
+#include "common/common.h"
 #include "http/acHTTP.h"
 #include "http/acInet.h"
 #include "news/Catalogue.h"
 #include "news/Headlines.h"
 #include "news/ListBuilder.h"
+#include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Windows.h"
 #include "platform/xml/XMLDocument.h"
-#include "shell/Portal.h"
-#include "shell/common.h"
-#include "widgets/AdvListView.h"
-#include "widgets/Button.h"
-#include "widgets/Label.h"
-#include "widgets/ProgressBar.h"
-#include "widgets/StatusBar.h"
 
 namespace {
 
@@ -37,7 +31,7 @@ class TButtonGuard {
   explicit TButtonGuard(TNewsWindow& window) : window_(window) {}
   ~TButtonGuard() {
     window_.Downloading = false;
-    window_.btnGetXML->SetEnabled(true);
+    window_.View->SetUpdateEnabled(true);
   }
   TButtonGuard(const TButtonGuard&) = delete;
   TButtonGuard& operator=(const TButtonGuard&) = delete;
@@ -53,7 +47,7 @@ std::string FeedURL(int feed) {
 }
 
 int ProgressAfter(int feed) {
-  return static_cast<int>(std::lround(feed * 100.0 / kFeedCount));
+  return static_cast<int>(std::lround(feed * 100.0 / Categories().size()));
 }
 
 void PlaceOverWindow(int windowWidth, int windowHeight, int panelWidth, int panelHeight, int& left,
@@ -74,16 +68,16 @@ std::string HTTPErrorText(int errorCode) {
 }
 
 void ShowHTTPError(TNewsWindow& window, int errorCode) {
-  window.RzFieldStatus_text->SetCaption(HTTPErrorText(errorCode));
+  window.View->SetStatusText(HTTPErrorText(errorCode));
 }
 
 void RemoveDownloadLeftovers() {
-  for (int feed = 1; feed <= kFeedCount; ++feed) RemoveLeftoverTemporaries(FeedFilePath(feed));
+  for (const TCategory& feed : Categories()) RemoveLeftoverTemporaries(FeedFilePath(feed.Tag));
 }
 
 std::string UpdateDoneText(int failed) {
   if (failed == 0) return "数据文件更新完成！";
-  if (failed == kFeedCount) return "数据文件更新失败，请检查网络连接！";
+  if (failed == static_cast<int>(Categories().size())) return "数据文件更新失败，请检查网络连接！";
   return "数据文件更新完成，其中" + std::to_string(failed) + "个文件未能更新！";
 }
 
@@ -105,7 +99,8 @@ std::optional<int> DownloadFeeds(TNewsWindow& window) {
   TacHTTP& http = *window.acHTTP;
   http.OnCheckOutput = &CheckFeed;
   int failed = 0;
-  for (int feed = 1; feed <= kFeedCount; ++feed) {
+  for (const TCategory& category : Categories()) {
+    const int feed = category.Tag;
     http.URL = FeedURL(feed);
     http.OutputFileName = FeedFilePath(feed);
     const bool started = !ApplicationTerminating() && http.StartTransfer();
@@ -116,7 +111,7 @@ std::optional<int> DownloadFeeds(TNewsWindow& window) {
       return std::nullopt;
     }
     if (!started || !http.Succeeded()) ++failed;
-    window.progressGetXML->SetPercent(ProgressAfter(feed));
+    window.View->SetProgress(ProgressAfter(feed));
   }
   return failed;
 }
@@ -126,37 +121,31 @@ std::optional<int> DownloadFeeds(TNewsWindow& window) {
 void UpdateFeeds(TNewsWindow& window) {
   if (window.Downloading) return;
   if (!InternetConnected()) {
-    MessageBox("本软件检测到您的网络未连通，请确认您已经连接到internet！", "提示",
+    MessageBox("本软件检测到您的网络未连通，请确认您已经连接到internet！", kPromptCaption,
                MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (window.InTray) window.RestoreFromTray(window.Form);
+  if (window.InTray) window.View->RestoreFromTray();
   {
     TButtonGuard guard(window);
-    window.btnGetXML->SetEnabled(false);
-    window.progressGetXML->SetPercent(0);
-    TProgressPanel& panel = *window.panShowGetXMLProgress;
-    int left = 0, top = 0;
-    PlaceOverWindow(window.Form->Width(), window.Form->Height(), panel.Width(), panel.Height(),
-                    left, top);
-    panel.SetBounds(left, top, panel.Width(), panel.Height());
-    panel.Show();
-    window.RzFieldStatus_text->SetCaption("正在下载最新数据！");
-    Application->SetCursor(crHourGlass);
+    window.View->SetUpdateEnabled(false);
+    window.View->ShowProgress();
+    window.View->SetStatusText("正在下载最新数据！");
+    window.View->SetBusy(true);
 
     window.Downloading = true;
     RemoveDownloadLeftovers();
     const std::optional<int> failed = DownloadFeeds(window);
     window.Downloading = false;
 
-    Application->SetCursor(crDefault);
-    panel.Hide();
+    window.View->SetBusy(false);
+    window.View->HideProgress();
     if (!failed) return;
-    window.RzFieldStatus_text->SetCaption(UpdateDoneText(*failed));
-    window.listviewNews->Clear();
+    window.View->SetStatusText(UpdateDoneText(*failed));
+    window.View->ClearList();
     window.CurrentTag = 1;
-    window.lblKind->SetCaption(KindLabel(*FindCategory(1)));
-    ShowCategoryList(window, 1, WorkingFolder() + "db/" + "file01.xml");
+    window.View->SetKindLabel(KindLabel(*FindCategory(1)));
+    ShowCategoryList(window, 1, FeedFilePath(1));
   }
   LoadHeadlines(window);
 }

@@ -4,11 +4,9 @@
 
 struct TNewsWindow;
 
-constexpr int kFeedCount = 15;
-
 // Where feed n comes from and where it goes.
 std::string FeedURL(int feed);
-// The progress after feed n of fifteen, in whole per cent.
+// The progress after feed n of all the catalogue's feeds, in whole per cent.
 int ProgressAfter(int feed);
 // Where the progress panel sits over the window: centred, 50 pixels above
 // the middle, halves rounded to the even neighbour.

@@ -1,7 +1,7 @@
 #include "shell/uAbout.h"
 
+#include "common/Portal.h"
 #include "platform/version/Version.h"
-#include "shell/Portal.h"
 #include "shell/acRichLabel.h"
 #include "widgets/Button.h"
 #include "widgets/GroupBox.h"
@@ -12,13 +12,6 @@
 #include "widgets/URLLabel.h"
 
 namespace {
-template <class T>
-T* Place(T* control, TWinControl* parent, int left, int top, int width, int height) {
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
 constexpr TColor kPageColour = RGB(0xF7, 0xF6, 0xF5);
 
 // U+E5E5 shows as a blank in the GBK code page.

@@ -1,9 +1,14 @@
 #include "shell/uMainForm.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/ActnList.h"
 #include "app/Application.h"
 #include "app/Menus.h"
 #include "app/Timers.h"
+#include "common/Portal.h"
+#include "common/common.h"
 #include "desktop/RzSndMsg.h"
 #include "desktop/acOnlyOne.h"
 #include "http/acHTTP.h"
@@ -16,8 +21,6 @@
 #include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
 #include "platform/xml/XMLDocument.h"
-#include "shell/Portal.h"
-#include "shell/common.h"
 #include "shell/uAbout.h"
 #include "widgets/AdvListView.h"
 #include "widgets/BalloonHints.h"
@@ -40,15 +43,6 @@ constexpr TColor kBodyColour = RGB(0xC4, 0xC4, 0xD9);
 constexpr TColor kButtonFace = RGB(0xF4, 0xF4, 0xF0);
 const char* const kHomeHint = "访问Tidewatch的主站点，下载最新版本";
 
-template <class T>
-T* Place(T* control, TWinControl* parent, int left, int top, int width, int height,
-         TAlign align = alNone) {
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  if (align != alNone) control->SetAlign(align);
-  return control;
-}
-
 TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, int top, int width,
                int height, const std::string& hint, void (TfrmMain::*click)(TObject*)) {
   TImage* image = Place(new TImage(form), parent, left, top, width, height);
@@ -59,6 +53,11 @@ TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, 
   image->SetShowHint(true);
   image->OnClick = TNotifyEvent(form, click);
   return image;
+}
+
+// A group is as high as its caption and its entries.
+int GroupHeight(const TCategoryGroup& group) {
+  return 28 + 20 * static_cast<int>(group.Categories.size());
 }
 
 TButton* GlyphButton(TfrmMain* form, TWinControl* parent, int left, int top, int width, int height,
@@ -73,7 +72,7 @@ TButton* GlyphButton(TfrmMain* form, TWinControl* parent, int left, int top, int
 TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocument) {
   BeginLoading();
   SetName("frmMain");
-  SetCaption("Rodavia - Tidewatch");
+  SetCaption(kApplicationTitle);
   SetIcon(":/pictures/tidewatch.png");
   SetClientSize(694, 563);
   CenterOnScreen();
@@ -81,6 +80,8 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   // First: a new look for the hints restyles every widget that exists.
   RzBalloonHints1 = new TBalloonHints(this, 500);
   BuildCommands();
+  BuildImageLists();
+  BuildComponents();
   BuildTopBar();
   BuildStatusBar();
   RzPanel1 = Place(new TPanel(this), this, 0, 48, 694, 496, alClient);
@@ -91,27 +92,9 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   BuildReadingArea();
   BuildProgressPanel();
 
-  News.Form = this;
-  News.listviewNews = listviewNews;
-  News.htmlviewMain = htmlviewMain;
-  News.lblKind = lblKind;
-  News.lblBigTitle = lblBigTitle;
-  News.imageBigTitleRD = imageBigTitleRD;
-  News.RzFieldStatus_text = RzFieldStatus_text;
-  News.TimerBigTitle = TimerBigTitle;
-  News.actGetXML = actGetXML;
-  News.actLinkToRodavia = actLinkToRodavia;
+  News.View = this;
   News.XMLDocument = xmlDocument_;
-  News.btnGetXML = btnGetXML;
-  News.panShowGetXMLProgress = panShowGetXMLProgress;
-  News.progressGetXML = progressGetXML;
   News.acHTTP = acHTTP;
-  // Until the window can hide in the notification area, coming back from
-  // there is showing the window again.
-  News.RestoreFromTray = [this](TObject*) {
-    Show();
-    News.InTray = false;
-  };
   EndLoading();
 
   OnCreate = TNotifyEvent(this, &TfrmMain::FormCreate);
@@ -147,16 +130,22 @@ void TfrmMain::BuildCommands() {
   mnuGetxml = new TMenuItem(PopupMenuSystemTray, actGetXML);
   H2 = new TMenuItem(PopupMenuSystemTray, actHelp);
   E1 = new TMenuItem(PopupMenuSystemTray, actExit);
+}
 
+void TfrmMain::BuildImageLists() {
   const std::string pictures = ":/pictures/";
+  int icons = 0;
+  for (const TCategory& category : Categories()) icons = std::max(icons, category.ImageIndex + 1);
   ImageListBarSmall = new TImageList(this, 16, 16);
-  for (int i = 0; i <= 16; ++i) {
+  for (int i = 0; i < icons; ++i) {
     ImageListBarSmall->AddFile(pictures + "category" + ZeroPad(i, 2) + ".png");
   }
   ImageListView = new TImageList(this, 16, 16);
   ImageListView->AddFile(pictures + "unread.png");
   ImageListView->AddFile(pictures + "read.png");
+}
 
+void TfrmMain::BuildComponents() {
   TimerBigTitle = new TTimer(this);
   TimerBigTitle->SetEnabled(false);
   TimerBigTitle->SetInterval(5000);
@@ -234,42 +223,41 @@ void TfrmMain::BuildCategoryPanel() {
   RzPageControl1 = Place(new TPageControl(this), RzPanel1, 0, 0, 180, 454, alLeft);
   // Four 47-pixel tabs overflow the 180-pixel panel; at 44 all four show.
   RzPageControl1->SetTabLook(44, 18, RGB(0xB9, 0xB9, 0xFF));
-  auto* tabNews = new TTabSheet(RzPageControl1, "新闻");
-  auto* tabModels = new TTabSheet(RzPageControl1, "车型");
-  auto* tabBuy = new TTabSheet(RzPageControl1, "买车");
-  auto* tabBbs = new TTabSheet(RzPageControl1, "BBS");
-
-  RzGroupBar2 = Place(new TGroupBar(this), tabNews, 6, 6, 158, 235);
-  RzGroupBar4 = Place(new TGroupBar(this), tabModels, 6, 6, 158, 419);
-  RzGroupBar3 = Place(new TGroupBar(this), tabBuy, 6, 6, 158, 133);
-  RzGroupBar1 = Place(new TGroupBar(this), tabBbs, 6, 6, 158, 133);
-  for (TGroupBar* bar : {RzGroupBar1, RzGroupBar2, RzGroupBar3, RzGroupBar4}) {
+  // The category tabs come from the catalogue; the models tab stands second.
+  const std::vector<TCategoryTab> tabs = CategoryTabs();
+  std::vector<TTabSheet*> sheets;
+  TTabSheet* tabModels = nullptr;
+  for (const TCategoryTab& tab : tabs) {
+    sheets.push_back(new TTabSheet(RzPageControl1, tab.Caption));
+    if (tabModels == nullptr) tabModels = new TTabSheet(RzPageControl1, "车型");
+  }
+  // The group bars' faces, by the category tab's position.
+  const TColor faces[] = {RGB(0xB9, 0xB9, 0xFF), RGB(0x97, 0xCB, 0xFF), RGB(0xC8, 0xE3, 0xE3)};
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    int height = 11;
+    for (const TCategoryGroup& group : tabs[i].Groups) height += GroupHeight(group) + 14;
+    TGroupBar* bar = Place(new TGroupBar(this), sheets[i], 6, 6, 158, height);
     bar->SetSmallImages(ImageListBarSmall);
-  }
-
-  struct GroupPlace {
-    TGroupBar* bar;
-    const char* caption;
-    TColor color;
-    int height;
-    std::vector<int> tags;
-  };
-  const GroupPlace groups[] = {
-      {RzGroupBar2, "汽车要闻", RGB(0xB9, 0xB9, 0xFF), 108, {1, 2, 3, 4}},
-      {RzGroupBar2, "各地新闻", RGB(0xB9, 0xB9, 0xFF), 88, {12, 13, 14}},
-      {RzGroupBar3, "报价信息", RGB(0x97, 0xCB, 0xFF), 108, {5, 6, 7, 8}},
-      {RzGroupBar1, "车迷论坛", RGB(0xC8, 0xE3, 0xE3), 108, {9, 10, 11, 15}},
-  };
-  for (const GroupPlace& place : groups) {
-    TGroup* group = place.bar->AddGroup(place.caption, place.color, place.height);
-    for (int tag : place.tags) {
-      const TCategory& category = *FindCategory(tag);
-      TGroupItem* item = group->AddItem(category.ItemCaption, category.ImageIndex, tag);
-      item->OnClick = TNotifyEvent(this, &TfrmMain::item01_Click);
+    const TColor face = faces[std::min(i, std::size(faces) - 1)];
+    for (const TCategoryGroup& group : tabs[i].Groups) {
+      TGroup* bargroup = bar->AddGroup(group.Caption, face, GroupHeight(group));
+      for (const TCategory* category : group.Categories) {
+        TGroupItem* item =
+            bargroup->AddItem(category->ItemCaption, category->ImageIndex, category->Tag);
+        item->OnClick = TNotifyEvent(this, &TfrmMain::item01_Click);
+      }
     }
+    CategoryBars.push_back(bar);
   }
-  RzGroupBar4->AddGroup("国产车型", RGB(0xFF, 0xD0, 0xD0), 190);
-  RzGroupBar4->AddGroup("国外车型", RGB(0xFF, 0xD0, 0xD0), 190);
+  RzGroupBar2 = CategoryBars.at(0);
+  RzGroupBar3 = CategoryBars.at(1);
+  RzGroupBar1 = CategoryBars.at(2);
+  TTabSheet* tabNews = sheets.at(0);
+  TTabSheet* tabBuy = sheets.at(1);
+  TTabSheet* tabBbs = sheets.at(2);
+
+  RzGroupBar4 = Place(new TGroupBar(this), tabModels, 6, 6, 158, 419);
+  RzGroupBar4->SetSmallImages(ImageListBarSmall);
   BuildModelLinks();
 
   const std::string home = HomeSiteURL() + "\r\n新车、报价、买车、新闻尽在Rodavia";
@@ -286,11 +274,16 @@ void TfrmMain::BuildCategoryPanel() {
 
 void TfrmMain::BuildModelLinks() {
   const std::string hint = "更多车型数据，请访问" + MallSiteURL() + "/";
+  TGroup* group = nullptr;
+  int row = 0;
   for (int i = 0; i < 16; ++i) {
     const TCarModelLink& model = CarModelLinks()[i];
-    TGroup* group = RzGroupBar4->Groups()[i < 8 ? 0 : 1];
+    if (group == nullptr || group->Caption() != model.Group) {
+      group = RzGroupBar4->AddGroup(model.Group, RGB(0xFF, 0xD0, 0xD0), 190);
+      row = 0;
+    }
     TURLLabel* label = Place(new TURLLabel(this), RzGroupBar4, 26,
-                             RzGroupBar4->GroupTop(group) + 6 + 19 * (i % 8), 120, 14);
+                             RzGroupBar4->GroupTop(group) + 6 + 19 * row++, 120, 14);
     label->SetName("RzURLLabel" + std::to_string(i + 1));
     label->SetCaption(model.Caption);
     label->SetFont(TFont{"宋体", 12, clHighlight, 0});
@@ -370,11 +363,11 @@ void TfrmMain::BuildProgressPanel() {
 void TfrmMain::FormCreate(TObject*) {
   listviewNews->SetEnabled(false);
   htmlviewMain->Navigate(WelcomePagePath());
-  RzFieldStatus_text->SetCaption("感谢使用Rodavia - Tidewatch");
+  RzFieldStatus_text->SetCaption(std::string("感谢使用") + kApplicationTitle);
   News.InTray = false;
   News.CurrentTag = 1;
   RemoveDownloadLeftovers();
-  std::string firstFeed = ProgramFolder() + "db/file01.xml";
+  const std::string firstFeed = FeedFilePath(1, ProgramFolder());
   if (FileExists(firstFeed)) LoadHeadlines(News);
   News.SettingsPath = ProgramFolder() + "tidewatch.ini";
   if (FileExists(News.SettingsPath)) {
@@ -387,7 +380,8 @@ void TfrmMain::FormCreate(TObject*) {
 }
 
 void TfrmMain::OnlyOneAlreadyExist(TObject*) {
-  MessageBox("Rodavia - Tidewatch已经在运行中", "提示", MB_OK | MB_ICONINFORMATION);
+  MessageBox(std::string(kApplicationTitle) + "已经在运行中", kPromptCaption,
+             MB_OK | MB_ICONINFORMATION);
 }
 
 void TfrmMain::FormCloseQuery(TObject*, bool& canClose) {
@@ -396,8 +390,7 @@ void TfrmMain::FormCloseQuery(TObject*, bool& canClose) {
 }
 
 void TfrmMain::item01_Click(TObject* sender) {
-  auto* item = static_cast<TGroupItem*>(sender);
-  PickCategory(News, item->Tag(), item->Group()->Caption() + "-" + item->Caption());
+  PickCategory(News, static_cast<TGroupItem*>(sender)->Tag());
 }
 
 void TfrmMain::listviewNewsClick(TObject*) {
@@ -473,4 +466,107 @@ void TfrmMain::Image3Click(TObject*) {
 
 void TfrmMain::Image4Click(TObject*) {
   OpenWithShell(ClickThroughPrefix() + ForumSiteURL() + "/");
+}
+
+void TfrmMain::ClearList() {
+  listviewNews->Clear();
+}
+
+void TfrmMain::EnableList() {
+  listviewNews->SetEnabled(true);
+}
+
+void TfrmMain::LoadList(const std::string& listFile, const std::vector<bool>& readIcons) {
+  TAdvListView& list = *listviewNews;
+  list.BeginUpdate();
+  try {
+    list.LoadFromFile(listFile);
+    for (size_t r = 0; r < readIcons.size(); ++r) {
+      list.SetSubItemImage(static_cast<int>(r), 0, readIcons[r] ? 1 : 0);
+    }
+    list.AutoSizeColumns();
+  } catch (...) {
+    list.EndUpdate();
+    throw;
+  }
+  list.EndUpdate();
+  Application->ProcessMessages();
+  list.AutoSizeColumns();
+}
+
+int TfrmMain::SelectedRow() const {
+  return listviewNews->ItemIndex();
+}
+
+void TfrmMain::SelectRow(int row) {
+  listviewNews->SetItemIndex(row);
+}
+
+void TfrmMain::ShowRowRead(int row) {
+  listviewNews->SetSubItemImage(row, 0, 1);
+}
+
+void TfrmMain::ShowPage(const std::string& path) {
+  htmlviewMain->Navigate(path);
+}
+
+void TfrmMain::SetKindLabel(const std::string& label) {
+  lblKind->SetCaption(label);
+}
+
+void TfrmMain::SetStatusText(const std::string& text) {
+  RzFieldStatus_text->SetCaption(text);
+}
+
+void TfrmMain::SetHeadline(const std::string& title) {
+  lblBigTitle->SetCaption(title);
+}
+
+void TfrmMain::StartTicker() {
+  TimerBigTitle->SetEnabled(true);
+  imageBigTitleRD->Show();
+}
+
+bool TfrmMain::TickerRunning() const {
+  return TimerBigTitle->Enabled();
+}
+
+void TfrmMain::SetUpdateEnabled(bool enabled) {
+  btnGetXML->SetEnabled(enabled);
+}
+
+void TfrmMain::ShowProgress() {
+  progressGetXML->SetPercent(0);
+  TProgressPanel& panel = *panShowGetXMLProgress;
+  int left = 0, top = 0;
+  PlaceOverWindow(Width(), Height(), panel.Width(), panel.Height(), left, top);
+  panel.SetBounds(left, top, panel.Width(), panel.Height());
+  panel.Show();
+}
+
+void TfrmMain::SetProgress(int percent) {
+  progressGetXML->SetPercent(percent);
+}
+
+void TfrmMain::HideProgress() {
+  panShowGetXMLProgress->Hide();
+}
+
+void TfrmMain::SetBusy(bool busy) {
+  Application->SetCursor(busy ? crHourGlass : crDefault);
+}
+
+void TfrmMain::RunUpdate() {
+  actGetXML->Execute();
+}
+
+void TfrmMain::OpenHomeSite() {
+  actLinkToRodavia->Execute();
+}
+
+// Until the window can hide in the notification area, coming back from there
+// is showing the window again.
+void TfrmMain::RestoreFromTray() {
+  Show();
+  News.InTray = false;
 }

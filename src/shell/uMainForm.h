@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/Forms.h"
+#include "news/NewsView.h"
 #include "news/NewsWindow.h"
 #include "widgets/AdvListView.h"
 
@@ -34,14 +36,14 @@ class TXMLDocument;
 class TacOnlyOne;
 class TRzSendMessage;
 
-// The main window: its layout and the handlers that call into the News
-// operations.
-class TfrmMain : public TForm {
+// The main window: its layout, the handlers that call into the News
+// operations, and its answers to what they ask of it.
+class TfrmMain : public TForm, public TNewsView {
  public:
   explicit TfrmMain(TComponent* owner);
   ~TfrmMain() override;
 
-  // What the News operations work on: the controls below and the run's state.
+  // What the News operations work on: this window and the run's state.
   TNewsWindow News;
 
   TPanel* RzPanel3;
@@ -50,6 +52,8 @@ class TfrmMain : public TForm {
   TImage* Image5;
   TPanel* RzPanel1;
   TPageControl* RzPageControl1;
+  // One bar a category tab, in tab order; the first three by their names too.
+  std::vector<TGroupBar*> CategoryBars;
   TGroupBar* RzGroupBar1;
   TGroupBar* RzGroupBar2;
   TGroupBar* RzGroupBar3;
@@ -132,8 +136,31 @@ class TfrmMain : public TForm {
   void lblBigTitleClick(TObject* sender);
   void imageBigTitleRDClick(TObject* sender);
 
+  void ClearList() override;
+  void EnableList() override;
+  void LoadList(const std::string& listFile, const std::vector<bool>& readIcons) override;
+  int SelectedRow() const override;
+  void SelectRow(int row) override;
+  void ShowRowRead(int row) override;
+  void ShowPage(const std::string& path) override;
+  void SetKindLabel(const std::string& label) override;
+  void SetStatusText(const std::string& text) override;
+  void SetHeadline(const std::string& title) override;
+  void StartTicker() override;
+  bool TickerRunning() const override;
+  void SetUpdateEnabled(bool enabled) override;
+  void ShowProgress() override;
+  void SetProgress(int percent) override;
+  void HideProgress() override;
+  void SetBusy(bool busy) override;
+  void RunUpdate() override;
+  void OpenHomeSite() override;
+  void RestoreFromTray() override;
+
  private:
   void BuildCommands();
+  void BuildImageLists();
+  void BuildComponents();
   void BuildTopBar();
   void BuildCategoryPanel();
   void BuildBottomBar();

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QWidget>
-
 #include "app/Application.h"
-#include "app/Forms.h"
 #include "app/SysUtils.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/Windows.h"
 #include "support/Fakes.h"
 
 TEST(Application, AnErrorEscapingAHandlerIsShownWithTheTitleAsCaption) {
@@ -47,21 +43,11 @@ TEST(Application, ErrorsGoToOnExceptionWhenAssigned) {
   EXPECT_TRUE(boxes.Calls.empty());
 }
 
-TEST(Application, TheApplicationWindowBringsAMinimisedMainFormForward) {
-  TForm form(nullptr);
-  Application->SetMainForm(&form);
-  form.Show();
-  form.Widget()->showMinimized();
-  ASSERT_TRUE(form.Widget()->isMinimized());
-  ShowWindow(Application->Handle(), SW_MINIMIZE);
-  ShowWindow(Application->Handle(), SW_RESTORE);
-  EXPECT_FALSE(form.Widget()->isMinimized());
-  form.Widget()->showMinimized();
-  BringWindowToTop(Application->Handle());
-  EXPECT_FALSE(form.Widget()->isMinimized());
-  // Hidden, as in the notification area, it stays hidden.
-  form.Widget()->hide();
-  SetForegroundWindow(Application->Handle());
-  EXPECT_FALSE(form.Widget()->isVisible());
-  Application->SetMainForm(nullptr);
+TEST(Application, ItsHiddenWindowCarriesTheTitle) {
+  const HWND window = Application->Handle();
+  ASSERT_TRUE(IsWindow(window));
+  EXPECT_EQ(GetWindowText(window), Application->Title());
+  Application->SetTitle("Renamed");
+  EXPECT_EQ(GetWindowText(window), "Renamed");
+  Application->SetTitle("Rodavia - Tidewatch");
 }

@@ -11,7 +11,9 @@ std::vector<std::string> events;
 class TProbe : public TComponent {
  public:
   TProbe(TComponent* owner, std::string name) : TComponent(owner) { SetName(std::move(name)); }
-  ~TProbe() override { events.push_back("destroy " + Name()); }
+  ~TProbe() override {
+    events.push_back((IsDestroying() ? "destroy " : "destroy unmarked ") + Name());
+  }
   TComponent* Watched = nullptr;
   bool WasLoading = false;
 
@@ -40,7 +42,7 @@ TEST(Components, OwnerDestroysWhatItOwnsNewestFirst) {
     EXPECT_EQ(owner.ComponentCount(), 2);
     EXPECT_EQ(owner.FindComponent("b")->Name(), "b");
   }
-  EXPECT_EQ(events, (std::vector<std::string>{"destroy form", "destroy b", "destroy a"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"destroy unmarked form", "destroy b", "destroy a"}));
 }
 
 TEST(Components, AReferenceIsDroppedWhenItsComponentGoes) {
@@ -76,4 +78,13 @@ TEST(Components, LoadedRunsOnceLoadingEndsOwnedFirst) {
   EXPECT_FALSE(form.IsLoading());
   EXPECT_TRUE(child->WasLoading);
   EXPECT_EQ(events, (std::vector<std::string>{"loaded child", "loaded made", "loaded form"}));
+}
+
+TEST(Components, ADeletedComponentIsMarkedBeforeItsOwnDestructorRuns) {
+  events.clear();
+  TProbe form(nullptr, "form");
+  new TProbe(&form, "owned");
+  delete new TProbe(nullptr, "freed");
+  form.DestroyComponents();
+  EXPECT_EQ(events, (std::vector<std::string>{"destroy freed", "destroy owned"}));
 }

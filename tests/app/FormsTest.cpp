@@ -6,6 +6,8 @@
 #include "support/Fakes.h"
 #include "widgets/Panel.h"
 
+#include <QWidget>
+
 TEST(Forms, ACloseQueryThatFailsShowsTheErrorAndKeepsTheWindowOpen) {
   TFakeMessageBoxes boxes;
   TForm form(nullptr);
@@ -52,4 +54,50 @@ TEST(Forms, AlignedControlsShareTheClientArea) {
   EXPECT_EQ(client->Left(), 180);
   EXPECT_EQ(client->Width(), 514);
   EXPECT_EQ(client->Height(), 496);
+}
+
+TEST(Forms, TheWindowLayerAndTheRealWindowFollowEachOther) {
+  TForm form(nullptr);
+  const HWND hwnd = form.Handle();
+  QWidget* window = form.Widget();
+  ShowWindow(hwnd, SW_SHOW);
+  EXPECT_TRUE(window->isVisible());
+  ShowWindow(hwnd, SW_SHOWMINIMIZED);
+  EXPECT_TRUE(window->isMinimized());
+  ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_FALSE(window->isMinimized());
+  SetWindowText(hwnd, "Renamed");
+  EXPECT_EQ(window->windowTitle().toStdString(), "Renamed");
+
+  window->showMinimized();
+  EXPECT_TRUE(IsIconic(hwnd));
+  window->showMaximized();
+  EXPECT_TRUE(IsZoomed(hwnd));
+  window->hide();
+  EXPECT_FALSE(IsWindowVisible(hwnd));
+}
+
+TEST(Forms, TheCloseMessageAsksTheFormAndNeverDestroysIt) {
+  TForm form(nullptr);
+  form.Show();
+  bool allow = false;
+  form.OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allow; };
+  SendMessage(form.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(form.Visible());
+  allow = true;
+  SendMessage(form.Handle(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(form.Visible());
+  EXPECT_TRUE(IsWindow(form.Handle()));
+}
+
+TEST(Forms, LogOffClosesTheMainFormAsItsCloseBoxDoes) {
+  TForm form(nullptr);
+  Application->SetMainForm(&form);
+  form.Show();
+  bool asked = false;
+  form.OnCloseQuery = [&](TObject*, bool&) { asked = true; };
+  EXPECT_EQ(SendMessage(form.Handle(), WM_QUERYENDSESSION, 0, 0), 1);
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(form.Visible());
+  Application->SetMainForm(nullptr);
 }

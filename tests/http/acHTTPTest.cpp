@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "TestServer.h"
 #include "app/Timers.h"
@@ -332,3 +333,11 @@ TEST(HTTPFigures, ProgressRealmAndStatusTexts) {
 }
 
 }  // namespace
+
+TEST_F(HTTPComponent, DestroyingItDuringATransferRaisesNoEvent) {
+  http->SetWaitThread(false);
+  http->URL = server.Url("/hold");
+  ASSERT_TRUE(http->StartTransfer());
+  delete std::exchange(http, nullptr);
+  EXPECT_TRUE(events.empty());
+}

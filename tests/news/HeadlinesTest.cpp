@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/ActnList.h"
-#include "app/Timers.h"
 #include "news/Headlines.h"
 #include "news/NewsFixture.h"
 #include "platform/codepage/CodePage.h"
-#include "widgets/Image.h"
-#include "widgets/Label.h"
 
 TEST(Headlines, TitlesAreCutAfterSixtyGbkBytes) {
   const std::string thirty(30, 'a');
@@ -44,8 +40,7 @@ TEST_F(NewsTest, HeadlinesTakeTheFirstThirtyItemsOfFeedOne) {
   EXPECT_EQ(window.Headlines[30].Description, "<p>标题30</p>");
   EXPECT_EQ(window.Headlines[30].Link, "http://portal/标题30");
   EXPECT_TRUE(window.Headlines[0].Title.empty());
-  EXPECT_TRUE(window.TimerBigTitle->Enabled());
-  EXPECT_TRUE(window.imageBigTitleRD->Visible());
+  EXPECT_TRUE(view.Ticking);
 
   WriteFeed("db/FILE01.XML", Item("新", "d"));
   LoadHeadlines(window);
@@ -60,8 +55,7 @@ TEST_F(NewsTest, ABrokenFeedOneChangesNothing) {
   WriteBytes(folder / "db/FILE01.XML", "not xml");
   EXPECT_ANY_THROW(LoadHeadlines(window));
   EXPECT_EQ(window.Headlines[1].Title, "old");
-  EXPECT_FALSE(window.TimerBigTitle->Enabled());
-  EXPECT_FALSE(window.imageBigTitleRD->Visible());
+  EXPECT_FALSE(view.Ticking);
 }
 
 namespace {
@@ -81,7 +75,7 @@ TEST_F(NewsTest, TicksShowTheTitleOfTheSlotPicked) {
   std::vector<std::string> shown;
   for (size_t i = 0; i < picks.size(); ++i) {
     TickHeadline(window);
-    shown.push_back(window.lblBigTitle->Caption());
+    shown.push_back(view.Headline);
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"标题3", "", "", "标题1"}));
   EXPECT_EQ(window.HeadlineIndex, 1);
@@ -127,10 +121,8 @@ TEST_F(NewsTest, ClicksAfterATickShowTheHeadlinesItem) {
 }
 
 TEST_F(NewsTest, WithoutHeadlinesBothClicksOpenThePortal) {
-  int portal = 0;
-  window.actLinkToRodavia->OnExecute = [&](TObject*) { ++portal; };
   ClickHeadline(window);
   ClickHeadlineIcon(window);
-  EXPECT_EQ(portal, 2);
+  EXPECT_EQ(view.HomeSiteOpens, 2);
   EXPECT_FALSE(std::filesystem::exists(folder / "tempContent.html"));
 }

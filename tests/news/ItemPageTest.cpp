@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
+#include "common/Portal.h"
 #include "news/ItemPage.h"
 #include "news/ListBuilder.h"
 #include "news/NewsFixture.h"
 #include "platform/win/MessageBox.h"
-#include "shell/Portal.h"
-#include "widgets/AdvListView.h"
-#include "widgets/HTMLView.h"
 
 TEST_F(NewsTest, TheItemPageIsFourLinesInGbk) {
   ShowItemPage(window, "<p>新车</p>", "http://x/a.asp?id=1&b=2");
@@ -19,23 +18,13 @@ TEST_F(NewsTest, TheItemPageIsFourLinesInGbk) {
                 prefix +
                 "http://x/a.asp?id=1&b=2 target=_blank><img src=db\\image/button.gif "
                 "border=0></a></div>\r\n<div align=right><img src=db\\image/bg.jpg></div>\r\n"));
-  EXPECT_EQ(window.htmlviewMain->LocationURL(), folder / "tempContent.html");
-}
-
-TEST_F(NewsTest, TheViewOffersTheButtonWithItsWholeClickThroughAddress) {
-  ShowItemPage(window, "", "http://x/a.asp?id=1&b=2");
-  window.htmlviewMain->Flush();
-  std::vector<std::string> links = window.htmlviewMain->Links();
-  ASSERT_EQ(links.size(), 1u);
-  EXPECT_EQ(links[0], ClickThroughPrefix() + "http://x/a.asp?id=1&b=2");
-  window.htmlviewMain->ClickLink(links[0]);
-  EXPECT_EQ(shell.Opened, links);
+  EXPECT_EQ(view.Pages, std::vector<std::string>{folder / "tempContent.html"});
 }
 
 TEST_F(NewsTest, ClickingARowShowsItsItemAndMarksItRead) {
   window.CurrentTag = 6;
   ShowCategoryList(window, 6, folder / "db/FILE06.XML");
-  window.listviewNews->SetItemIndex(2);
+  view.SelectRow(2);
   ClickRow(window);
   EXPECT_TRUE(boxes.Calls.empty());
   std::vector<std::string> page = Lines("tempContent.html");
@@ -43,7 +32,7 @@ TEST_F(NewsTest, ClickingARowShowsItsItemAndMarksItRead) {
   EXPECT_NE(page[2].find(ClickThroughPrefix() + Lines("news/link000603.txt")[0] + " "),
             std::string::npos);
   EXPECT_TRUE(window.ReadMarks.IsRead(6, 2));
-  EXPECT_EQ(window.listviewNews->SubItemImage(2, 0), 1);
+  EXPECT_EQ(view.RowsShownRead, std::set<int>{2});
 }
 
 TEST_F(NewsTest, OnlyTheFirstLineOfAnItemFileIsShown) {
@@ -62,13 +51,13 @@ TEST_F(NewsTest, ARowClickThatCannotFindItsItemAsksForACategory) {
     std::function<void()> arrange;
   };
   const Case cases[] = {
-      {"no row selected", [this] { window.listviewNews->SetItemIndex(-1); }},
+      {"no row selected", [this] { view.SelectRow(-1); }},
       {"item file gone", [this] { std::filesystem::remove(folder / "news/news000102.txt"); }},
       {"item file empty", [this] { WriteBytes(folder / "news/link000102.txt", ""); }},
   };
   for (const Case& c : cases) {
     ShowCategoryList(window, 1, folder / "db/FILE01.XML");
-    window.listviewNews->SetItemIndex(1);
+    view.SelectRow(1);
     window.ReadMarks = TReadMarks();
     boxes.Calls.clear();
     c.arrange();
@@ -79,20 +68,4 @@ TEST_F(NewsTest, ARowClickThatCannotFindItsItemAsksForACategory) {
     EXPECT_EQ(boxes.Calls[0].Flags, unsigned(MB_OK));
     EXPECT_FALSE(window.ReadMarks.IsRead(1, 1)) << c.name;
   }
-}
-
-TEST_F(NewsTest, AfterSortingARowKeepsItsItem) {
-  WriteFeed("db/FILE01.XML",
-            NewsTest::Item("a", "1") + NewsTest::Item("b", "2") + NewsTest::Item("c", "3"));
-  ShowCategoryList(window, 1, folder / "db/FILE01.XML");
-  TAdvListView& list = *window.listviewNews;
-  list.ClickColumn(1);
-  list.ClickColumn(1);  // descending: c, b, a
-  ASSERT_EQ(list.RowAt(0), 2);
-  list.SetItemIndex(list.RowAt(0));
-  ClickRow(window);
-  EXPECT_EQ(Lines("tempContent.html")[1], "<p>c</p>");
-  EXPECT_TRUE(window.ReadMarks.IsRead(1, 2));
-  EXPECT_EQ(list.SubItemImage(2, 0), 1);
-  EXPECT_FALSE(window.ReadMarks.IsRead(1, 0));
 }

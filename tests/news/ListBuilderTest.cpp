@@ -7,17 +7,8 @@
 #include "news/NewsFixture.h"
 #include "platform/win/MessageBox.h"
 #include "platform/xml/XMLDocument.h"
-#include "widgets/AdvListView.h"
-#include "widgets/HTMLView.h"
-#include "widgets/StatusBar.h"
 
 namespace {
-std::vector<std::string> Columns(const TAdvListView& list) {
-  std::vector<std::string> captions;
-  for (int c = 0; c < list.ColumnCount(); ++c) captions.push_back(list.ColumnCaption(c));
-  return captions;
-}
-
 size_t NewsFileCount(const std::string& folder) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder + "news"),
                                            std::filesystem::directory_iterator()));
@@ -37,17 +28,10 @@ TEST_F(NewsTest, ANewsFeedBecomesItemFilesAListFileAndRows) {
   EXPECT_EQ(Lines("news/link000103.txt"), std::vector<std::string>{"http://portal/降价"});
   EXPECT_EQ(NewsFileCount(folder.Path()), 6u);
 
-  TAdvListView& list = *window.listviewNews;
-  EXPECT_TRUE(list.Enabled());
-  EXPECT_EQ(Columns(list), (std::vector<std::string>{"", "标题", "日期", ""}));
-  EXPECT_EQ(list.RowCount(), 3);
-  EXPECT_EQ(list.CellText(1, 1), "试驾报告");
-  EXPECT_EQ(list.CellText(1, 3), filler);
-  EXPECT_EQ(list.ItemIndex(), 0);
-  EXPECT_EQ(list.ColumnWidth(0), 10);  // empty column
-  EXPECT_GT(list.ColumnWidth(1), list.ColumnWidth(0));
-
-  EXPECT_EQ(window.htmlviewMain->LocationURL(), folder / "tempContent.html");
+  EXPECT_TRUE(view.ListEnabled);
+  EXPECT_EQ(view.ListFile, folder / "tempNewsList.csv");
+  EXPECT_EQ(view.Selected, 0);
+  EXPECT_EQ(view.Pages, std::vector<std::string>{folder / "tempContent.html"});
   EXPECT_EQ(Lines("tempContent.html")[1], "<p>新车上市</p>");
   EXPECT_FALSE(window.ReadMarks.IsRead(1, 0));  // shown, not read
 }
@@ -57,44 +41,25 @@ TEST_F(NewsTest, EachLayoutHasItsHeaderRowAndFiller) {
     int category;
     std::string extra;
     std::vector<std::string> lines;
-    int columns;  // with the blank first one and the filler
   };
   const Case cases[] = {
       {6,
        "<jxsprice>9.98万</jxsprice><jxs>华东车行</jxs><jxsarea>上海</jxsarea>",
-       {";车型;价格;经销商;地区;日期;", ";凯越;9.98万;华东车行;上海;12-11; "},
-       7},
+       {";车型;价格;经销商;地区;日期;", ";凯越;9.98万;华东车行;上海;12-11; "}},
       {9,
        "<author>老王</author>",
-       {";作者;日期;标题;", ";老王;12-11;凯越;" + std::string(23, ' ')},
-       5},
+       {";作者;日期;标题;", ";老王;12-11;凯越;" + std::string(23, ' ')}},
       {15,
        "<author>老王</author>",
-       {";作者;日期;标题;", ";老王;12-11;凯越;" + std::string(23, ' ')},
-       5},
-      {12, "", {";标题;日期;", ";凯越;12-11;" + std::string(35, ' ')}, 4},
+       {";作者;日期;标题;", ";老王;12-11;凯越;" + std::string(23, ' ')}},
+      {12, "", {";标题;日期;", ";凯越;12-11;" + std::string(35, ' ')}},
   };
   for (const Case& c : cases) {
     WriteFeed("db/feed.xml", Item("凯越", "12-11", c.extra));
     window.CurrentTag = c.category;
     ShowCategoryList(window, c.category, folder / "db/feed.xml");
     EXPECT_EQ(Lines("tempNewsList.csv"), c.lines) << c.category;
-    EXPECT_EQ(window.listviewNews->ColumnCount(), c.columns) << c.category;
   }
-}
-
-TEST_F(NewsTest, APriceListFollowedByANewsListLeavesOnlyTheNewsColumns) {
-  WriteFeed("db/FILE06.XML", Item("a", "d",
-                                  "<jxsprice>1</jxsprice><jxs>2</jxs><jxsarea>3"
-                                  "</jxsarea>"));
-  WriteFeed("db/FILE01.XML", Item("b", "d"));
-  window.CurrentTag = 6;
-  ShowCategoryList(window, 6, folder / "db/FILE06.XML");
-  EXPECT_EQ(Columns(*window.listviewNews),
-            (std::vector<std::string>{"", "车型", "价格", "经销商", "地区", "日期", ""}));
-  window.CurrentTag = 1;
-  ShowCategoryList(window, 1, folder / "db/FILE01.XML");
-  EXPECT_EQ(Columns(*window.listviewNews), (std::vector<std::string>{"", "标题", "日期", ""}));
 }
 
 TEST_F(NewsTest, OnlyTheFirstThirtyRowsGetAReadIcon) {
@@ -104,13 +69,9 @@ TEST_F(NewsTest, OnlyTheFirstThirtyRowsGetAReadIcon) {
   window.ReadMarks.MarkRead(1, 3);
   window.ReadMarks.MarkRead(1, 35);
   ShowCategoryList(window, 1, folder / "db/FILE01.XML");
-  TAdvListView& list = *window.listviewNews;
-  EXPECT_EQ(list.RowCount(), 40);
-  EXPECT_EQ(list.SubItemImage(0, 0), 0);
-  EXPECT_EQ(list.SubItemImage(3, 0), 1);
-  EXPECT_EQ(list.SubItemImage(29, 0), 0);
-  EXPECT_EQ(list.SubItemImage(30, 0), -1);
-  EXPECT_EQ(list.SubItemImage(35, 0), -1);
+  std::vector<bool> icons(30, false);
+  icons[3] = true;
+  EXPECT_EQ(view.ReadIcons, icons);
 }
 
 TEST_F(NewsTest, ItemTextsAreTakenAsTheyStand) {
@@ -123,7 +84,6 @@ TEST_F(NewsTest, ItemTextsAreTakenAsTheyStand) {
   EXPECT_EQ(lines[1], ";;p1;" + std::string(35, ' '));
   EXPECT_EQ(lines[2], ";t2;;" + std::string(35, ' '));
   EXPECT_EQ(lines[3], ";左;右; 12-11 ;" + std::string(35, ' '));
-  EXPECT_EQ(window.listviewNews->CellText(2, 2), "右");
   EXPECT_EQ(Lines("news/news000102.txt"), std::vector<std::string>{""});
   EXPECT_EQ(Lines("news/link000101.txt"), std::vector<std::string>{"l1"});
 }
@@ -153,20 +113,20 @@ TEST_F(NewsTest, AMissingFeedOffersTheDownload) {
     boxes.Answer = answer;
     boxes.Calls.clear();
     ShowCategoryList(window, 4, folder / "db/FILE04.XML.gone");
-    EXPECT_EQ(window.RzFieldStatus_text->Caption(), "数据文件没有找到！");
+    EXPECT_EQ(view.StatusTexts.back(), "数据文件没有找到！");
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].Text, "数据文件没有找到，是否现在就进行数据文件的下载更新？");
     EXPECT_EQ(boxes.Calls[0].Caption, "Rodavia-Tidewatch");
     EXPECT_EQ(boxes.Calls[0].Flags, unsigned(MB_YESNO | MB_ICONQUESTION));
   }
-  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(view.Updates, 1);
   EXPECT_FALSE(std::filesystem::exists(folder / "tempNewsList.csv"));
 }
 
 TEST_F(NewsTest, AFeedThatDoesNotParseWritesNothing) {
   WriteBytes(folder / "db/FILE01.XML", "<rss><channel><item></channel>");
   EXPECT_THROW(ShowCategoryList(window, 1, folder / "db/FILE01.XML"), EXMLDocError);
-  EXPECT_TRUE(window.listviewNews->Enabled());
+  EXPECT_TRUE(view.ListEnabled);
   EXPECT_EQ(NewsFileCount(folder.Path()), 0u);
   EXPECT_FALSE(std::filesystem::exists(folder / "tempNewsList.csv"));
 }
@@ -180,13 +140,13 @@ TEST_F(NewsTest, AnElementWhereTextBelongsStopsTheBuildAtThatItem) {
 }
 
 TEST_F(NewsTest, AFeedWithoutItemsShowsTheColumnsAndTheWelcomePage) {
-  window.htmlviewMain->Navigate(folder / "elsewhere.html");
   WriteFeed("db/FILE01.XML", "");
   ShowCategoryList(window, 1, folder / "db/FILE01.XML");
-  EXPECT_EQ(Columns(*window.listviewNews), (std::vector<std::string>{"", "标题", "日期"}));
-  EXPECT_EQ(window.listviewNews->RowCount(), 0);
+  EXPECT_EQ(Lines("tempNewsList.csv"), std::vector<std::string>{";标题;日期;"});
+  EXPECT_EQ(view.ListFile, folder / "tempNewsList.csv");
+  EXPECT_EQ(view.Selected, -1);
   EXPECT_EQ(NewsFileCount(folder.Path()), 0u);
-  EXPECT_EQ(window.htmlviewMain->LocationURL(), WelcomePagePath());
+  EXPECT_EQ(view.Pages, std::vector<std::string>{WelcomePagePath()});
 }
 
 TEST_F(NewsTest, AnUnwritableNewsFolderFailsAtTheFirstItem) {

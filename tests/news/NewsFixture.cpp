@@ -1,32 +1,24 @@
 #include "news/NewsFixture.h"
 
-#include "app/Application.h"
-#include "app/Timers.h"
 #include "platform/codepage/CodePage.h"
-#include "widgets/AdvListView.h"
-#include "widgets/HTMLView.h"
-#include "widgets/Image.h"
-#include "widgets/Label.h"
-#include "widgets/StatusBar.h"
 
-NewsTest::NewsTest() : form(std::make_unique<TForm>(nullptr)) {
-  TForm* f = form.get();
-  f->SetClientSize(694, 563);
-  window.listviewNews = new TAdvListView(f);
-  window.listviewNews->SetParent(f);
-  window.listviewNews->SetBounds(0, 0, 500, 200);
-  window.htmlviewMain = new THTMLView(f);
-  window.lblKind = new TLabel(f);
-  window.lblBigTitle = new TLabel(f);
-  window.imageBigTitleRD = new TImage(f);
-  window.imageBigTitleRD->Hide();
-  window.RzFieldStatus_text = new TStatusPane(f);
-  window.TimerBigTitle = new TTimer(f);
-  window.TimerBigTitle->SetEnabled(false);
-  window.TimerBigTitle->SetInterval(5000);
-  window.actGetXML = new TAction(f, "更新(&U)", "F5");
-  window.actGetXML->OnExecute = [this](TObject*) { ++updates; };
-  window.actLinkToRodavia = new TAction(f, "actLinkToRodavia");
+void TRecordingView::ClearList() {
+  ++ListClears;
+  ListFile.clear();
+  ReadIcons.clear();
+  Selected = -1;
+  RowsShownRead.clear();
+}
+
+void TRecordingView::LoadList(const std::string& listFile, const std::vector<bool>& readIcons) {
+  ListFile = listFile;
+  ReadIcons = readIcons;
+  Selected = -1;
+  RowsShownRead.clear();
+}
+
+NewsTest::NewsTest() {
+  window.View = &view;
   window.XMLDocument = &document;
 }
 
@@ -60,8 +52,4 @@ std::vector<std::string> NewsTest::Lines(const std::string& relativePath) const 
     pos = end + 2;
   }
   return lines;
-}
-
-void NewsTest::Settle() {
-  Application->ProcessMessages();
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
+#include "app/Forms.h"
 #include "news/ListBuilder.h"
 #include "news/NewsFixture.h"
 #include "news/ReadMarks.h"
@@ -78,7 +80,8 @@ TEST_F(NewsTest, RowColoursFollowTheMarksOfTheCurrentCategory) {
 }
 
 TEST_F(NewsTest, TheListResetsItsFontBeforeTheHookAndSelectionWinsAfterIt) {
-  TAdvListView& list = *window.listviewNews;
+  TForm form(nullptr);
+  TAdvListView& list = *new TAdvListView(&form);
   window.ReadMarks.MarkRead(1, 0);
   int calls = 0;
   list.OnDrawItemProp = [&](TObject*, int row, int sub, TOwnerDrawState, TBrush&, TFont& font,
@@ -109,6 +112,5 @@ TEST_F(NewsTest, MarkingARowSetsItsIconEvenPastTheMarkTable) {
   MarkRowRead(window, 55);
   EXPECT_TRUE(window.ReadMarks.IsRead(1, 40));
   EXPECT_FALSE(window.ReadMarks.IsRead(1, 55));
-  EXPECT_EQ(window.listviewNews->SubItemImage(40, 0), 1);
-  EXPECT_EQ(window.listviewNews->SubItemImage(55, 0), 1);
+  EXPECT_EQ(view.RowsShownRead, (std::set<int>{40, 55}));
 }

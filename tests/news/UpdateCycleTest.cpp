@@ -3,14 +3,13 @@
 #include "news/Catalogue.h"
 #include "news/NewsFixture.h"
 #include "news/UpdateCycle.h"
-#include "widgets/StatusBar.h"
 
 TEST(UpdateCycle, FeedsAddressesAndFiles) {
   EXPECT_EQ(FeedURL(1), "http://www.rodavia.example/rss/file01.xml");
   EXPECT_EQ(FeedURL(15), "http://www.rodavia.example/rss/file15.xml");
   EXPECT_EQ(FeedFilePath(7).substr(FeedFilePath(7).size() - 14), "/db/FILE07.XML");
   std::vector<int> progress;
-  for (int n = 1; n <= kFeedCount; ++n) progress.push_back(ProgressAfter(n));
+  for (int n = 1; n <= 15; ++n) progress.push_back(ProgressAfter(n));
   EXPECT_EQ(progress,
             (std::vector<int>{7, 13, 20, 27, 33, 40, 47, 53, 60, 67, 73, 80, 87, 93, 100}));
 }
@@ -41,6 +40,6 @@ TEST_F(NewsTest, FailingStatusesShowInTheStatusBar) {
   };
   for (const auto& [code, text] : cases) {
     ShowHTTPError(window, code);
-    EXPECT_EQ(window.RzFieldStatus_text->Caption(), text);
+    EXPECT_EQ(view.StatusTexts.back(), text);
   }
 }

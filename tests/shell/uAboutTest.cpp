@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "shell/Portal.h"
+#include "common/Portal.h"
 #include "shell/acRichLabel.h"
 #include "support/Fakes.h"
 #include "widgets/Button.h"

@@ -8,10 +8,11 @@
 #include "app/Application.h"
 #include "app/Menus.h"
 #include "app/Timers.h"
+#include "common/Portal.h"
 #include "news/Catalogue.h"
+#include "news/ItemPage.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/mapi/Mapi.h"
-#include "shell/Portal.h"
 #include "shell/uMainForm.h"
 #include "support/Fakes.h"
 #include "widgets/AdvListView.h"
@@ -72,8 +73,8 @@ TEST_F(MainFormTest, StartsOnTheShippedDataWithTheFirstList) {
 }
 
 TEST_F(MainFormTest, StartsQuietlyWithAnEmptyDataFolder) {
-  for (int n = 1; n <= kCategoryCount; ++n) {
-    std::filesystem::remove(folder / ("db/" + FeedFileName(n)));
+  for (const TCategory& category : Categories()) {
+    std::filesystem::remove(FeedFilePath(category.Tag, folder.Path()));
   }
   auto form = Start();
   EXPECT_TRUE(boxes.Calls.empty());
@@ -323,4 +324,75 @@ TEST_F(MainFormTest, WithoutAMailProgramTheFeedbackButtonShowsNothing) {
   form->btnFeedback->Click();
   EXPECT_TRUE(mapi.Calls.empty());
   EXPECT_TRUE(boxes.Calls.empty());
+}
+
+namespace {
+// A GBK feed of items with a title and a date each.
+void WriteFeed(const std::string& path,
+               const std::vector<std::pair<std::string, std::string>>& items,
+               const std::string& extra = "") {
+  std::string feed = "<?xml version=\"1.0\" encoding=\"gb2312\"?><rss><channel><title>t</title>";
+  for (const auto& [title, date] : items) {
+    feed += "<item><title>" + title + "</title><link>http://portal/" + title +
+            "</link><description>&lt;p&gt;" + title + "&lt;/p&gt;</description><pubDate>" + date +
+            "</pubDate>" + extra + "</item>";
+  }
+  WriteBytes(path, ToAnsi(feed + "</channel></rss>"));
+}
+
+std::vector<std::string> Columns(const TAdvListView& list) {
+  std::vector<std::string> captions;
+  for (int c = 0; c < list.ColumnCount(); ++c) captions.push_back(list.ColumnCaption(c));
+  return captions;
+}
+}  // namespace
+
+TEST_F(MainFormTest, TheListShowsEachLayoutsColumnsAndOnlyThose) {
+  auto form = Start();
+  WriteFeed(folder / "db/FILE06.XML", {{"a", "d"}},
+            "<jxsprice>1</jxsprice><jxs>2</jxs><jxsarea>3</jxsarea>");
+  WriteFeed(folder / "db/FILE01.XML", {{"新车上市", "12-11"}, {"左;右", "昨天"}});
+  TAdvListView& list = *form->listviewNews;
+  ItemOf(*form, 6)->Click();
+  EXPECT_EQ(Columns(list),
+            (std::vector<std::string>{"", "车型", "价格", "经销商", "地区", "日期", ""}));
+  ItemOf(*form, 1)->Click();
+  // A ";" in a title splits its row into one more field, and the list into one more column.
+  EXPECT_EQ(Columns(list), (std::vector<std::string>{"", "标题", "日期", "", ""}));
+  EXPECT_TRUE(list.Enabled());
+  EXPECT_EQ(list.RowCount(), 2);
+  EXPECT_EQ(list.CellText(0, 1), "新车上市");
+  EXPECT_EQ(list.CellText(1, 2), "右");
+  EXPECT_EQ(list.CellText(0, 3), std::string(35, ' '));
+  EXPECT_EQ(list.ItemIndex(), 0);
+  EXPECT_EQ(list.ColumnWidth(0), 10);  // the empty column
+  EXPECT_GT(list.ColumnWidth(1), list.ColumnWidth(0));
+  EXPECT_EQ(form->htmlviewMain->LocationURL(), folder / "tempContent.html");
+}
+
+TEST_F(MainFormTest, TheItemViewOffersTheButtonWithItsWholeClickThroughAddress) {
+  auto form = Start();
+  ShowItemPage(form->News, "", "http://x/a.asp?id=1&b=2");
+  form->htmlviewMain->Flush();
+  std::vector<std::string> links = form->htmlviewMain->Links();
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0], ClickThroughPrefix() + "http://x/a.asp?id=1&b=2");
+  form->htmlviewMain->ClickLink(links[0]);
+  EXPECT_EQ(shell.Opened, links);
+}
+
+TEST_F(MainFormTest, AfterSortingARowKeepsItsItem) {
+  WriteFeed(folder / "db/FILE01.XML", {{"a", "1"}, {"b", "2"}, {"c", "3"}});
+  auto form = Start();
+  TAdvListView& list = *form->listviewNews;
+  list.ClickColumn(1);
+  list.ClickColumn(1);  // descending: c, b, a
+  ASSERT_EQ(list.RowAt(0), 2);
+  list.SetItemIndex(list.RowAt(0));
+  list.Click();
+  EXPECT_NE(FromAnsi(ReadBytes(folder / "tempContent.html")).find("\r\n<p>c</p>\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(form->News.ReadMarks.IsRead(1, 2));
+  EXPECT_EQ(list.SubItemImage(2, 0), 1);
+  EXPECT_FALSE(form->News.ReadMarks.IsRead(1, 0));
 }

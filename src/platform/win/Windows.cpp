@@ -100,6 +100,7 @@ struct TWindow {
   DWORD style = 0;
   DWORD exStyle = 0;
   RECT rect;
+  TWindowPeer peer;
 };
 
 struct TState {
@@ -359,11 +360,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       auto window = FindWindowRecord(hwnd);
       if (!window) return 0;
       const char* text = reinterpret_cast<const char*>(lParam);
+      std::function<void(const std::string&)> titleChanged;
+      std::string title = text != nullptr ? text : "";
       {
         std::lock_guard lock(State().mutex);
-        window->title = text != nullptr ? text : "";
+        window->title = title;
+        titleChanged = window->peer.titleChanged;
       }
       PublishWindowTitle(hwnd);
+      if (titleChanged) titleChanged(title);
       return 1;
     }
     case WM_GETTEXTLENGTH: {
@@ -384,6 +389,24 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       DestroyWindow(hwnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+          SendMessage(hwnd, WM_CLOSE, 0, 0);
+          break;
+        case SC_MINIMIZE:
+          ShowWindow(hwnd, SW_MINIMIZE);
+          break;
+        case SC_MAXIMIZE:
+          ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+          break;
+        case SC_RESTORE:
+          ShowWindow(hwnd, SW_RESTORE);
+          break;
+        default:
+          break;
+      }
       return 0;
     case WM_QUERYENDSESSION:
       return 1;
@@ -774,45 +797,79 @@ void SetStyleBits(HWND hwnd, DWORD set, DWORD clear) {
 
 }  // namespace
 
+namespace {
+
+WPARAM SizeKind(DWORD style) {
+  if (style & WS_MINIMIZE) return SIZE_MINIMIZED;
+  if (style & WS_MAXIMIZE) return SIZE_MAXIMIZED;
+  return SIZE_RESTORED;
+}
+
+// Moves the window to `style`'s shown and sized state and tells its
+// procedure: WM_SHOWWINDOW before the real window changes, WM_SIZE after.
+void ChangeState(HWND hwnd, DWORD before, DWORD after, const std::function<void()>& realize) {
+  SetStyleBits(hwnd, after & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE),
+               ~after & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE));
+  const bool wasVisible = (before & WS_VISIBLE) != 0;
+  const bool isVisible = (after & WS_VISIBLE) != 0;
+  if (isVisible != wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, isVisible ? 1 : 0, 0);
+  if (realize) realize();
+  if (SizeKind(before) != SizeKind(after)) SendMessage(hwnd, WM_SIZE, SizeKind(after), 0);
+}
+
+TWindowPeer PeerOf(HWND hwnd) {
+  auto window = FindWindowRecord(hwnd);
+  if (!window) return {};
+  std::lock_guard lock(State().mutex);
+  return window->peer;
+}
+
+}  // namespace
+
+void SetWindowPeer(HWND hwnd, TWindowPeer peer) {
+  auto window = FindWindowRecord(hwnd);
+  if (!window) return;
+  std::lock_guard lock(State().mutex);
+  window->peer = std::move(peer);
+}
+
+void WindowChangedByDesktop(HWND hwnd, bool visible, bool minimized, bool maximized) {
+  const DWORD before = GetWindowLong(hwnd, GWL_STYLE);
+  DWORD after = before & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  if (visible) after |= WS_VISIBLE;
+  if (minimized) {
+    after |= WS_MINIMIZE;
+  } else if (maximized) {
+    after |= WS_MAXIMIZE;
+  }
+  if (after != before) ChangeState(hwnd, before, after, nullptr);
+}
+
 bool ShowWindow(HWND hwnd, int command) {
   if (IsRemoteWindow(hwnd)) return RemoteShowWindow(hwnd, command);
   const DWORD before = GetWindowLong(hwnd, GWL_STYLE);
-  const bool wasVisible = (before & WS_VISIBLE) != 0;
-  DWORD set = WS_VISIBLE;
-  DWORD clear = 0;
-  WPARAM sizeKind = SIZE_RESTORED;
-  bool stateChange = false;
+  DWORD after = before | WS_VISIBLE;
   switch (command) {
     case SW_HIDE:
-      set = 0;
-      clear = WS_VISIBLE;
+      after = before & ~WS_VISIBLE;
       break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
-      clear = WS_MINIMIZE | WS_MAXIMIZE;
-      stateChange = (before & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
+      after &= ~(WS_MINIMIZE | WS_MAXIMIZE);
       break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-      set |= WS_MINIMIZE;
-      clear = WS_MAXIMIZE;
-      sizeKind = SIZE_MINIMIZED;
-      stateChange = (before & WS_MINIMIZE) == 0;
+      after = (after | WS_MINIMIZE) & ~WS_MAXIMIZE;
       break;
     case SW_SHOWMAXIMIZED:
-      set |= WS_MAXIMIZE;
-      clear = WS_MINIMIZE;
-      sizeKind = SIZE_MAXIMIZED;
-      stateChange = (before & WS_MAXIMIZE) == 0;
+      after = (after | WS_MAXIMIZE) & ~WS_MINIMIZE;
       break;
     default:
       break;
   }
-  SetStyleBits(hwnd, set, clear);
-  const bool isVisible = (set & WS_VISIBLE) != 0;
-  if (isVisible != wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, isVisible ? 1 : 0, 0);
-  if (stateChange) SendMessage(hwnd, WM_SIZE, sizeKind, 0);
-  return wasVisible;
+  const auto show = PeerOf(hwnd).show;
+  ChangeState(hwnd, before, after, show ? std::function<void()>([&] { show(command); }) : nullptr);
+  return (before & WS_VISIBLE) != 0;
 }
 
 bool IsWindowVisible(HWND hwnd) {
@@ -832,6 +889,7 @@ bool BringWindowToTop(HWND hwnd) {
   if (IsRemoteWindow(hwnd)) return RemoteBringWindowToTop(hwnd);
   if (!FindWindowRecord(hwnd)) return false;
   MoveToTop(hwnd);
+  if (const auto raise = PeerOf(hwnd).raise) raise();
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
   return true;
 }
@@ -845,6 +903,7 @@ bool SetForegroundWindow(HWND hwnd) {
     previous = std::exchange(State().foreground, hwnd);
   }
   MoveToTop(hwnd);
+  if (const auto activate = PeerOf(hwnd).activate) activate();
   if (previous != hwnd) {
     if (previous != nullptr) SendMessage(previous, WM_ACTIVATE, WA_INACTIVE, 0);
     SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);

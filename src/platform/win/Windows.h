@@ -112,6 +112,46 @@ constexpr WPARAM SIZE_MAXIMIZED = 2;
 constexpr WPARAM WA_INACTIVE = 0;
 constexpr WPARAM WA_ACTIVE = 1;
 
+// Where a point of a window lies, as WM_NCHITTEST answers. Plain numbers: a
+// hook may answer codes of its own.
+constexpr LRESULT HTNOWHERE = 0;
+constexpr LRESULT HTCLIENT = 1;
+constexpr LRESULT HTCAPTION = 2;
+constexpr LRESULT HTSYSMENU = 3;
+constexpr LRESULT HTMINBUTTON = 8;
+constexpr LRESULT HTMAXBUTTON = 9;
+constexpr LRESULT HTLEFT = 10;
+constexpr LRESULT HTRIGHT = 11;
+constexpr LRESULT HTTOP = 12;
+constexpr LRESULT HTTOPLEFT = 13;
+constexpr LRESULT HTTOPRIGHT = 14;
+constexpr LRESULT HTBOTTOM = 15;
+constexpr LRESULT HTBOTTOMLEFT = 16;
+constexpr LRESULT HTBOTTOMRIGHT = 17;
+constexpr LRESULT HTCLOSE = 20;
+
+constexpr WPARAM SC_MINIMIZE = 0xF020;
+constexpr WPARAM SC_MAXIMIZE = 0xF030;
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_RESTORE = 0xF120;
+
+constexpr LPARAM MAKELPARAM(int low, int high) {
+  return static_cast<LPARAM>(static_cast<std::uint32_t>((low & 0xFFFF) | ((high & 0xFFFF) << 16)));
+}
+constexpr int LOWORD(std::uintptr_t value) {
+  return static_cast<int>(value & 0xFFFF);
+}
+constexpr int HIWORD(std::uintptr_t value) {
+  return static_cast<int>((value >> 16) & 0xFFFF);
+}
+// The signed coordinates that mouse messages carry in lParam.
+constexpr int GET_X_LPARAM(LPARAM value) {
+  return static_cast<std::int16_t>(value & 0xFFFF);
+}
+constexpr int GET_Y_LPARAM(LPARAM value) {
+  return static_cast<std::int16_t>((value >> 16) & 0xFFFF);
+}
+
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_MINIMIZE = 0x20000000;
@@ -120,6 +160,10 @@ constexpr DWORD WS_MAXIMIZE = 0x01000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+constexpr DWORD WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 
@@ -222,6 +266,20 @@ std::string GetWindowText(HWND hwnd);
 // The first top-level window with that title (and class, when given): in this
 // process, else in another process of the same user.
 HWND FindWindow(const std::string& className, const std::string& title);
+
+// A window of the table that stands for a real window of the desktop. What
+// the layer is asked to do to it is passed on; what the desktop did to it is
+// told back with WindowChangedByDesktop, so the two never disagree.
+struct TWindowPeer {
+  std::function<void(int command)> show;
+  std::function<void()> raise;
+  std::function<void()> activate;
+  std::function<void(const std::string& text)> titleChanged;
+};
+void SetWindowPeer(HWND hwnd, TWindowPeer peer);
+// The real window is now shown or hidden, minimised, maximised or neither;
+// the window's procedure hears of each change as from ShowWindow.
+void WindowChangedByDesktop(HWND hwnd, bool visible, bool minimized, bool maximized);
 
 bool ShowWindow(HWND hwnd, int command);
 bool IsWindowVisible(HWND hwnd);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "shell/common.h"
+#include "common/common.h"
 #include "support/Fakes.h"
 
 TEST(Common, ZeroPad) {

@@ -2,6 +2,13 @@
 
 #include <string>
 
+// The program's names: the application title (the caption of its window and
+// of its error boxes), the product name its own boxes carry, and the caption
+// of its prompts.
+inline constexpr const char* kApplicationTitle = "Rodavia - Tidewatch";
+inline constexpr const char* kProductCaption = "Rodavia-Tidewatch";
+inline constexpr const char* kPromptCaption = "提示";
+
 // The portal's addresses by role, and its feedback mailbox: settings of the
 // build.
 const std::string& PortalHost();

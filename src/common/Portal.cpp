@@ -1,4 +1,4 @@
-#include "shell/Portal.h"
+#include "common/Portal.h"
 
 namespace {
 const std::string kPortalHost = TIDEWATCH_PORTAL_HOST;

@@ -1,4 +1,4 @@
-#include "http/Streams.h"
+#include "app/Streams.h"
 
 #include <unistd.h>
 #include <algorithm>
