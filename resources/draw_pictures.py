@@ -316,6 +316,9 @@ def icons():
     pal = flat.convert("RGB").quantize(256, method=Image.MEDIANCUT, dither=Image.NONE)
     save_png(pal, "tidewatch-8bit.png")
     write_ico([(8, big), (24, big), (32, big)], "tidewatch.ico")
+    # The desktop's icon theme also wants the larger sizes of the same picture.
+    for size in (48, 128):
+        save_png(program_icon(size), "tidewatch-%d.png" % size)
 
 
 # --------------------------------------------------------------------------

@@ -66,7 +66,11 @@ void WriteIniBool(const std::string& path, const std::string& section, const std
 }
 
 void OpenWithShell(const std::string& target) {
-  ShellOpen(target);
+  if (target == WorkingFolder() + "help.txt") {
+    ShellOpenFile(target);
+  } else {
+    ShellOpen(target);
+  }
 }
 
 std::string ZeroPad(const std::string& text, int width) {

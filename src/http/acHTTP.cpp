@@ -26,38 +26,54 @@ struct THTTPRun : std::enable_shared_from_this<THTTPRun> {
     }
   }
 
-  // The properties as the run started.
-  std::string url, agent, acceptTypes, referer, postData, username, password;
-  std::string outputFileName;
-  bool hideOutputFile = false;
-  bool useCache = true, useCookies = true, workOffline = false;
-  TacHTTPAccessType accessType = atPreconfig;
-  std::string proxyServer, proxyBypass;
-  int proxyPort = 0;
-  std::vector<std::string> addHeaders;
-  int startRange = 0, endRange = 0;
-  std::uint32_t connectTimeout = 0, receiveTimeout = 0, sendTimeout = 0;
-  TacHTTPRequestMethod method = rmAutoDetect;
-  std::size_t bufferSize = 4096;
+  // The transfer, on the worker. Each step that can fail says whether the
+  // run goes on; `succeeded` then tells the completion what went wrong.
+  void Transfer();
+  void Begin();
+  void SplitTarget();
+  bool OpenSession();
+  bool Connect();
+  bool OpenRequest();
+  void SetTimeouts();
+  bool AddExtraHeaders();
+  bool SendUntilAnswered();
+  void AskForLogin();
+  void ReadLengthAndType();
+  bool ReportHeaderInfo();
+  bool OpenBody();
+  void ReadBody();
+  void Judge();
+  void PutOutputInPlace();
+
+  // Touched on the main thread only; the worker's own events merely name it
+  // as their sender.
+  TacCustomHTTP* component = nullptr;
+  TacHTTPSettings settings;
+  std::string username, password;
+  std::string proxyUsername, proxyPassword;
   bool wantsHeaderInfo = false, wantsProgress = false, wantsPassword = false, wantsProxy = false;
   TacHTTPStatusChangeEvent onStatusChange;
   TacHTTPRedirected onRedirected;
   TacHTTPCheckOutputEvent onCheckOutput;
-  TObject* sender = nullptr;
   std::atomic<bool> abandoned{false};
+
+  // Where the URL leads.
+  std::string scheme, host, object;
+  std::uint16_t port = 0;
+  bool post = false;
 
   // The run's results.
   int statusCode = -1;
   bool succeeded = false;
   bool continueDownload = true;
   bool tryAgain = false;
+  bool hasLength = false;
   bool writeFailed = false;
   bool readFailed = false;
   std::string contentType;
   int dataSize = 0;
   std::uint32_t bytesRead = 0;
   std::uint64_t startTick = 0;
-  std::string proxyUsername, proxyPassword;
 
   std::atomic<HINTERNET> session{nullptr}, connection{nullptr}, request{nullptr};
   std::vector<char> buffer;
@@ -97,26 +113,18 @@ bool Query(HINTERNET request, DWORD level, std::string& value) {
 
 TDateTime HttpDate(HINTERNET request, DWORD level) {
   std::string text;
-  if (!Query(request, level, text)) return 0;
-  std::tm parts{};
-  for (const char* format :
-       {"%a, %d %b %Y %H:%M:%S", "%A, %d-%b-%y %H:%M:%S", "%a %b %d %H:%M:%S %Y"}) {
-    parts = std::tm{};
-    if (strptime(text.c_str(), format, &parts) != nullptr) {
-      const std::time_t seconds = timegm(&parts);
-      return static_cast<double>(seconds) / 86400.0 + 25569.0;
-    }
-  }
-  return 0;
+  std::time_t seconds = 0;
+  if (!Query(request, level, text) || !InternetTimeToSystemTime(text, seconds)) return 0;
+  return static_cast<double>(seconds) / 86400.0 + 25569.0;
 }
 
 void StatusCallback(HINTERNET, std::uintptr_t context, DWORD status, const void* info,
                     DWORD infoLength) {
   auto& run = *reinterpret_cast<THTTPRun*>(context);
   if (run.abandoned) return;
-  run.onStatusChange(run.sender, static_cast<int>(status), StatusText(static_cast<int>(status)));
+  run.onStatusChange(run.component, static_cast<int>(status), StatusText(static_cast<int>(status)));
   if (status == INTERNET_STATUS_REDIRECT && info != nullptr && infoLength > 0) {
-    run.onRedirected(run.sender, std::string(static_cast<const char*>(info), infoLength - 1));
+    run.onRedirected(run.component, std::string(static_cast<const char*>(info), infoLength - 1));
   }
 }
 
@@ -195,19 +203,12 @@ TacHTTPProgress ComputeProgress(int dataSize, std::uint32_t bytesRead, std::uint
 }
 
 TacCustomHTTP::TacCustomHTTP(TComponent* owner)
-    : TacLoginComponent(owner),
-      proxy_(new TacHTTPProxy),
-      range_(new TacHTTPRange),
-      timeouts_(new TacHTTPTimeouts),
-      thread_(new TacCustomThread(this)) {
+    : TacLoginComponent(owner), thread_(new TacCustomThread(this)) {
   thread_->SetOnException([this] { OnAnyError(this); });
 }
 
 TacCustomHTTP::~TacCustomHTTP() {
   AbortTransfer();
-  delete timeouts_;
-  delete range_;
-  delete proxy_;
   delete thread_;
 }
 
@@ -218,30 +219,12 @@ bool TacCustomHTTP::Busy() const {
 bool TacCustomHTTP::StartTransfer() {
   if (Busy()) return false;
   auto run = std::make_shared<THTTPRun>();
-  run->url = URL;
-  run->agent = Agent;
-  run->acceptTypes = AcceptTypes;
-  run->referer = Referer;
-  run->postData = POSTData;
+  run->component = this;
+  run->settings = static_cast<const TacHTTPSettings&>(*this);
   run->username = Username;
   run->password = Password;
-  run->outputFileName = OutputFileName;
-  run->hideOutputFile = HideOutputFile;
-  run->useCache = UseCache;
-  run->useCookies = UseCookies;
-  run->workOffline = WorkOffline;
-  run->accessType = proxy_->AccessType;
-  run->proxyServer = proxy_->ProxyServer;
-  run->proxyPort = proxy_->ProxyPort;
-  run->proxyBypass = proxy_->ProxyBypass;
-  run->addHeaders = AddHeaders;
-  run->startRange = range_->StartRange;
-  run->endRange = range_->EndRange;
-  run->connectTimeout = timeouts_->ConnectTimeout;
-  run->receiveTimeout = timeouts_->ReceiveTimeout;
-  run->sendTimeout = timeouts_->SendTimeout;
-  run->method = RequestMethod;
-  run->bufferSize = static_cast<std::size_t>(std::max(TransferBufferSize, 255));
+  run->proxyUsername = proxyUsername_;
+  run->proxyPassword = proxyPassword_;
   run->wantsHeaderInfo = static_cast<bool>(OnHeaderInfo);
   run->wantsProgress = static_cast<bool>(OnProgress);
   run->wantsPassword = static_cast<bool>(OnPasswordRequest);
@@ -249,14 +232,11 @@ bool TacCustomHTTP::StartTransfer() {
   run->onStatusChange = OnStatusChange;
   run->onRedirected = OnRedirected;
   run->onCheckOutput = OnCheckOutput;
-  run->sender = this;
-  run->proxyUsername = proxyUsername_;
-  run->proxyPassword = proxyPassword_;
   run_ = run;
   succeeded_ = false;
   // The run handler holds the run, never the component; the completion
   // finishes its own run, whichever run is the latest by then.
-  thread_->SetOnExecute([this, run] { Transfer(this, run); });
+  thread_->SetOnExecute([run] { run->Transfer(); });
   thread_->SetOnFinish([this, weak = std::weak_ptr<THTTPRun>(run)](TacCustomThread*) {
     if (auto finished = weak.lock()) Completion(*finished);
   });
@@ -288,227 +268,261 @@ void TacCustomHTTP::TakeResults(const THTTPRun& run) {
   bytesRead_ = run.bytesRead;
 }
 
-void TacCustomHTTP::Transfer(TacCustomHTTP* self, const std::shared_ptr<THTTPRun>& shared) {
-  THTTPRun& run = *shared;
-  // Step 1.
-  run.statusCode = -1;
-  run.contentType.clear();
-  run.startTick = TickCount();
-  run.continueDownload = true;
+void THTTPRun::Transfer() {
+  Begin();
+  SplitTarget();
+  if (!OpenSession() || !Connect() || !OpenRequest()) return;
+  SetTimeouts();
+  if (!AddExtraHeaders() || !SendUntilAnswered()) return;
+  ReadLengthAndType();
+  if (wantsHeaderInfo && !ReportHeaderInfo()) return;
+  if (!OpenBody()) return;
+  ReadBody();
+  Judge();
+  // Closed, checked and moved into place here, not on the main thread: a
+  // rename over an existing file can wait on the disk for a good while.
+  if (succeeded && bodyIsFile && !abandoned) PutOutputInPlace();
+}
 
-  // Step 2.
-  std::string scheme, host, user, password, path, extra;
-  std::uint16_t port = 0;
-  SplitURL(run.url, scheme, host, port, user, password, path, extra);
-  if (user.empty()) user = run.username;
-  if (password.empty()) password = run.password;
+void THTTPRun::Begin() {
+  statusCode = -1;
+  contentType.clear();
+  startTick = TickCount();
+  continueDownload = true;
+}
 
-  // Step 3.
-  const DWORD accessType = run.accessType == atDirect     ? INTERNET_OPEN_TYPE_DIRECT
-                           : run.accessType == atUseProxy ? INTERNET_OPEN_TYPE_PROXY
-                                                          : INTERNET_OPEN_TYPE_PRECONFIG;
-  const bool named = run.accessType == atUseProxy;
-  run.session = InternetOpen(
-      run.agent, accessType, named ? run.proxyServer + ":" + std::to_string(run.proxyPort) : "",
-      named ? run.proxyBypass : "", run.workOffline ? INTERNET_FLAG_OFFLINE : 0);
-  run.succeeded = run.session != nullptr;
-  if (!run.succeeded || run.abandoned) return;
-  InternetSetStatusCallback(run.session, &StatusCallback);
+// A URL that cannot be split leaves the host empty, and the run fails to
+// connect.
+void THTTPRun::SplitTarget() {
+  std::string user, pass, path, extra;
+  SplitURL(settings.URL, scheme, host, port, user, pass, path, extra);
+  if (!user.empty()) username = user;
+  if (!pass.empty()) password = pass;
+  object = path + extra;
+}
 
-  // Step 4: the run stands in for the component as the context value.
-  run.connection = InternetConnect(run.session, host, port, user, password, INTERNET_SERVICE_HTTP,
-                                   0, reinterpret_cast<std::uintptr_t>(&run));
-  run.succeeded = run.connection != nullptr;
-  if (!run.succeeded) return;
+bool THTTPRun::OpenSession() {
+  const auto& proxy = settings.ProxySettings;
+  const DWORD accessType = proxy.AccessType == atDirect     ? INTERNET_OPEN_TYPE_DIRECT
+                           : proxy.AccessType == atUseProxy ? INTERNET_OPEN_TYPE_PROXY
+                                                            : INTERNET_OPEN_TYPE_PRECONFIG;
+  const bool named = proxy.AccessType == atUseProxy;
+  session = InternetOpen(settings.Agent, accessType,
+                         named ? proxy.ProxyServer + ":" + std::to_string(proxy.ProxyPort) : "",
+                         named ? proxy.ProxyBypass : "",
+                         settings.WorkOffline ? INTERNET_FLAG_OFFLINE : 0);
+  succeeded = session != nullptr;
+  if (!succeeded || abandoned) return false;
+  InternetSetStatusCallback(session, &StatusCallback);
+  return true;
+}
 
-  // Step 5.
-  const bool post = run.method == rmPOST || (run.method == rmAutoDetect && !run.postData.empty());
+// The run stands in for the component as the context value.
+bool THTTPRun::Connect() {
+  connection = InternetConnect(session, host, port, username, password, INTERNET_SERVICE_HTTP, 0,
+                               reinterpret_cast<std::uintptr_t>(this));
+  succeeded = connection != nullptr;
+  return succeeded;
+}
+
+bool THTTPRun::OpenRequest() {
+  post = settings.RequestMethod == rmPOST ||
+         (settings.RequestMethod == rmAutoDetect && !settings.POSTData.empty());
   DWORD flags = scheme == "https" ? INTERNET_FLAG_SECURE : 0;
-  if (!run.useCache) {
+  if (!settings.UseCache) {
     flags |= INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;
   }
-  if (!run.useCookies) flags |= INTERNET_FLAG_NO_COOKIES;
-  run.request = HttpOpenRequest(run.connection, post ? "POST" : "GET", path + extra, "",
-                                run.referer, {run.acceptTypes}, flags, 0);
-  run.succeeded = run.request != nullptr;
-  if (!run.succeeded) return;
-  HINTERNET request = run.request;
+  if (!settings.UseCookies) flags |= INTERNET_FLAG_NO_COOKIES;
+  request = HttpOpenRequest(connection, post ? "POST" : "GET", object, "", settings.Referer,
+                            {settings.AcceptTypes}, flags, 0);
+  succeeded = request != nullptr;
+  return succeeded;
+}
 
-  // Step 6.
-  auto setNumber = [&](DWORD option, std::uint32_t value) {
+void THTTPRun::SetTimeouts() {
+  auto set = [&](DWORD option, std::uint32_t value) {
     if (value != 0) InternetSetOption(request, option, &value, sizeof value);
   };
-  setNumber(INTERNET_OPTION_CONNECT_TIMEOUT, run.connectTimeout);
-  setNumber(INTERNET_OPTION_RECEIVE_TIMEOUT, run.receiveTimeout);
-  setNumber(INTERNET_OPTION_SEND_TIMEOUT, run.sendTimeout);
+  const auto& timeouts = settings.TimeoutSettings;
+  set(INTERNET_OPTION_CONNECT_TIMEOUT, timeouts.ConnectTimeout);
+  set(INTERNET_OPTION_RECEIVE_TIMEOUT, timeouts.ReceiveTimeout);
+  set(INTERNET_OPTION_SEND_TIMEOUT, timeouts.SendTimeout);
+}
 
-  // Step 7.
+bool THTTPRun::AddExtraHeaders() {
   std::string headers;
-  for (const auto& line : run.addHeaders) headers += line + "\r\n";
-  if (run.startRange != 0 || run.endRange != 0) {
-    headers += "RANGE: bytes=" + std::to_string(run.startRange) + "-" +
-               (run.endRange != 0 ? std::to_string(run.endRange) : "") + "\r\n";
+  for (const auto& line : settings.AddHeaders) headers += line + "\r\n";
+  const auto& range = settings.RangeSettings;
+  if (range.StartRange != 0 || range.EndRange != 0) {
+    headers += "RANGE: bytes=" + std::to_string(range.StartRange) + "-" +
+               (range.EndRange != 0 ? std::to_string(range.EndRange) : "") + "\r\n";
   }
-  if (!headers.empty()) {
-    run.succeeded = HttpAddRequestHeaders(request, headers, HTTP_ADDREQ_FLAG_ADD);
-    if (!run.succeeded) return;
-  }
+  if (headers.empty()) return true;
+  succeeded = HttpAddRequestHeaders(request, headers, HTTP_ADDREQ_FLAG_ADD);
+  return succeeded;
+}
 
-  // Steps 8 to 10: send, and again while an authentication handler asks.
+// Sends, and again for as long as an authentication handler asks to.
+bool THTTPRun::SendUntilAnswered() {
+  do {
+    tryAgain = false;
+    succeeded = post ? HttpSendRequest(request, "Content-Type: application/x-www-form-urlencoded",
+                                       settings.POSTData)
+                     : HttpSendRequest(request, "", "");
+    if (!succeeded) return false;
+    std::string status;
+    if (Query(request, HTTP_QUERY_STATUS_CODE, status)) statusCode = DecimalOf(status);
+    AskForLogin();
+  } while (tryAgain && !abandoned);
+  return true;
+}
+
+void THTTPRun::AskForLogin() {
   auto setText = [&](DWORD option, const std::string& value) {
     InternetSetOption(request, option, value.data(), static_cast<DWORD>(value.size()));
   };
-  do {
-    run.tryAgain = false;
-    run.succeeded =
-        post ? HttpSendRequest(request, "Content-Type: application/x-www-form-urlencoded",
-                               run.postData)
-             : HttpSendRequest(request, "", "");
-    if (!run.succeeded) return;
-    std::string status;
-    if (Query(request, HTTP_QUERY_STATUS_CODE, status)) run.statusCode = DecimalOf(status);
-    if (run.statusCode == 401 && run.wantsPassword) {
-      std::string authenticate;
-      const std::string realm =
-          Query(request, HTTP_QUERY_WWW_AUTHENTICATE, authenticate) ? RealmOf(authenticate) : "";
-      OnMain([&] {
-        self->TakeResults(run);
-        self->OnPasswordRequest(self, realm, run.tryAgain);
-        run.username = self->Username;
-        run.password = self->Password;
-      });
-      setText(INTERNET_OPTION_USERNAME, run.username);
-      setText(INTERNET_OPTION_PASSWORD, run.password);
-    } else if (run.statusCode == 407 && run.wantsProxy) {
-      OnMain([&] {
-        self->TakeResults(run);
-        self->OnProxyAuthenticationRequest(self, self->proxyUsername_, self->proxyPassword_,
-                                           run.tryAgain);
-        run.proxyUsername = self->proxyUsername_;
-        run.proxyPassword = self->proxyPassword_;
-      });
-      setText(INTERNET_OPTION_PROXY_USERNAME, run.proxyUsername);
-      setText(INTERNET_OPTION_PROXY_PASSWORD, run.proxyPassword);
-    }
-  } while (run.tryAgain && !run.abandoned);
-
-  // Step 11.
-  Query(request, HTTP_QUERY_CONTENT_TYPE, run.contentType);
-  std::string length;
-  const bool hasLength = Query(request, HTTP_QUERY_CONTENT_LENGTH, length);
-  run.dataSize = hasLength ? DecimalOf(length) : 0;
-  run.succeeded = hasLength;
-
-  // Step 12.
-  if (run.wantsHeaderInfo) {
-    std::string raw, language, encoding, location;
-    Query(request, HTTP_QUERY_RAW_HEADERS_CRLF, raw);
-    Query(request, HTTP_QUERY_CONTENT_LANGUAGE, language);
-    Query(request, HTTP_QUERY_CONTENT_ENCODING, encoding);
-    Query(request, HTTP_QUERY_LOCATION, location);
-    const TDateTime date = HttpDate(request, HTTP_QUERY_DATE);
-    const TDateTime lastModified = HttpDate(request, HTTP_QUERY_LAST_MODIFIED);
-    const TDateTime expires = HttpDate(request, HTTP_QUERY_EXPIRES);
+  TacCustomHTTP* self = component;
+  if (statusCode == 401 && wantsPassword) {
+    std::string authenticate;
+    const std::string realm =
+        Query(request, HTTP_QUERY_WWW_AUTHENTICATE, authenticate) ? RealmOf(authenticate) : "";
     OnMain([&] {
-      self->TakeResults(run);
-      self->OnHeaderInfo(self, raw, run.contentType, language, encoding, location, run.dataSize,
-                         date, lastModified, expires, run.continueDownload);
-      // A handler may point the body elsewhere before it arrives.
-      run.outputFileName = self->OutputFileName;
-      run.hideOutputFile = self->HideOutputFile;
+      self->TakeResults(*this);
+      self->OnPasswordRequest(self, realm, tryAgain);
+      username = self->Username;
+      password = self->Password;
     });
-    if (!run.continueDownload) return;
+    setText(INTERNET_OPTION_USERNAME, username);
+    setText(INTERNET_OPTION_PASSWORD, password);
+  } else if (statusCode == 407 && wantsProxy) {
+    OnMain([&] {
+      self->TakeResults(*this);
+      self->OnProxyAuthenticationRequest(self, self->proxyUsername_, self->proxyPassword_,
+                                         tryAgain);
+      proxyUsername = self->proxyUsername_;
+      proxyPassword = self->proxyPassword_;
+    });
+    setText(INTERNET_OPTION_PROXY_USERNAME, proxyUsername);
+    setText(INTERNET_OPTION_PROXY_PASSWORD, proxyPassword);
   }
+}
 
-  // Step 13. The body of an output file goes to a temporary file beside it,
-  // which only a successful run puts in its place; a 200 answer without a
-  // length goes there too.
-  const bool toFile = !run.outputFileName.empty() && (hasLength || run.statusCode == 200);
-  if (toFile) {
-    std::string temporary;
-    const int fd = CreateTemporaryBeside(run.outputFileName, temporary);
-    if (fd < 0) {
-      // As when the output file cannot be created: OnAnyError alone.
-      run.succeeded = true;
-      return;
-    }
-    run.tempPath = temporary;
-    try {
-      run.body = std::make_unique<TFileStream>(fd);
-    } catch (const Exception&) {
-      run.succeeded = true;
-      return;
-    }
-    run.bodyIsFile = true;
-  } else {
+void THTTPRun::ReadLengthAndType() {
+  Query(request, HTTP_QUERY_CONTENT_TYPE, contentType);
+  std::string length;
+  hasLength = Query(request, HTTP_QUERY_CONTENT_LENGTH, length);
+  dataSize = hasLength ? DecimalOf(length) : 0;
+  succeeded = hasLength;
+}
+
+// Whether the handler lets the body come.
+bool THTTPRun::ReportHeaderInfo() {
+  std::string raw, language, encoding, location;
+  Query(request, HTTP_QUERY_RAW_HEADERS_CRLF, raw);
+  Query(request, HTTP_QUERY_CONTENT_LANGUAGE, language);
+  Query(request, HTTP_QUERY_CONTENT_ENCODING, encoding);
+  Query(request, HTTP_QUERY_LOCATION, location);
+  const TDateTime date = HttpDate(request, HTTP_QUERY_DATE);
+  const TDateTime lastModified = HttpDate(request, HTTP_QUERY_LAST_MODIFIED);
+  const TDateTime expires = HttpDate(request, HTTP_QUERY_EXPIRES);
+  TacCustomHTTP* self = component;
+  OnMain([&] {
+    self->TakeResults(*this);
+    self->OnHeaderInfo(self, raw, contentType, language, encoding, location, dataSize, date,
+                       lastModified, expires, continueDownload);
+    // A handler may point the body elsewhere before it arrives.
+    settings.OutputFileName = self->OutputFileName;
+  });
+  return continueDownload;
+}
+
+// The body of an output file goes to a temporary file beside it, which only
+// a successful run puts in its place; a 200 answer without a length goes
+// there too.
+bool THTTPRun::OpenBody() {
+  const bool toFile = !settings.OutputFileName.empty() && (hasLength || statusCode == 200);
+  if (!toFile) {
     auto memory = std::make_unique<TMemoryStream>();
-    if (hasLength) memory->SetSize(run.dataSize);
-    run.body = std::move(memory);
+    if (hasLength) memory->SetSize(dataSize);
+    body = std::move(memory);
+    return true;
   }
+  std::string temporary;
+  const int fd = CreateTemporaryBeside(settings.OutputFileName, temporary);
+  if (fd >= 0) {
+    tempPath = temporary;
+    try {
+      body = std::make_unique<TFileStream>(fd);
+      bodyIsFile = true;
+      return true;
+    } catch (const Exception&) {
+    }
+  }
+  // As when the output file cannot be created: OnAnyError alone.
+  succeeded = true;
+  return false;
+}
 
-  // Step 14.
-  run.bytesRead = 0;
-  run.buffer.assign(run.bufferSize, '\0');
+void THTTPRun::ReadBody() {
+  bytesRead = 0;
+  buffer.assign(static_cast<std::size_t>(std::max(settings.TransferBufferSize, 255)), '\0');
+  TacCustomHTTP* self = component;
   for (;;) {
     DWORD read = 0;
     // A body that ends in a read error is cut off, whatever its length says.
-    if (!InternetReadFile(request, run.buffer.data(), static_cast<DWORD>(run.buffer.size()),
-                          read)) {
-      run.readFailed = true;
-      break;
+    if (!InternetReadFile(request, buffer.data(), static_cast<DWORD>(buffer.size()), read)) {
+      readFailed = true;
+      return;
     }
-    if (read == 0) break;
+    if (read == 0) return;
     try {
-      run.body->Write(run.buffer.data(), read);
+      body->Write(buffer.data(), read);
     } catch (const Exception&) {
-      run.writeFailed = true;
-      break;
+      writeFailed = true;
+      return;
     }
-    run.bytesRead += read;
-    if (run.wantsProgress) {
-      const auto progress =
-          ComputeProgress(run.dataSize, run.bytesRead, TickCount() - run.startTick);
+    bytesRead += read;
+    if (wantsProgress) {
+      const auto progress = ComputeProgress(dataSize, bytesRead, TickCount() - startTick);
       OnMain([&] {
-        self->TakeResults(run);
-        self->OnProgress(self, run.contentType, run.dataSize, static_cast<int>(run.bytesRead),
+        self->TakeResults(*this);
+        self->OnProgress(self, contentType, dataSize, static_cast<int>(bytesRead),
                          progress.ElapsedTime, progress.EstimatedTimeLeft, progress.PercentsDone,
-                         progress.TransferRate, run.body.get());
+                         progress.TransferRate, body.get());
       });
     }
   }
+}
 
-  // Step 15.
-  run.succeeded = run.statusCode == 200 && !run.writeFailed && !run.readFailed;
-  if (run.succeeded && run.dataSize != 0) {
-    run.succeeded = static_cast<std::uint32_t>(run.dataSize) == run.bytesRead;
-  }
-  // The file is closed, checked and moved into place here, not on the main
-  // thread: a rename over an existing file can wait on the disk for a good
-  // while. A body the check refuses is as good as cut off.
-  if (run.succeeded && run.bodyIsFile && !run.abandoned) {
-    if (!static_cast<TFileStream*>(run.body.get())->Close()) return;
-    bool accepted = true;
-    if (run.onCheckOutput) {
-      try {
-        run.onCheckOutput(run.sender, run.tempPath, accepted);
-      } catch (...) {
-        // A check that could not run vouches for nothing.
-        accepted = false;
-      }
+void THTTPRun::Judge() {
+  succeeded = statusCode == 200 && !writeFailed && !readFailed;
+  if (succeeded && dataSize != 0) succeeded = static_cast<std::uint32_t>(dataSize) == bytesRead;
+}
+
+// A body the check refuses is as good as cut off.
+void THTTPRun::PutOutputInPlace() {
+  if (!static_cast<TFileStream*>(body.get())->Close()) return;
+  bool accepted = true;
+  if (onCheckOutput) {
+    try {
+      onCheckOutput(component, tempPath, accepted);
+    } catch (...) {
+      // A check that could not run vouches for nothing.
+      accepted = false;
     }
-    run.succeeded = accepted;
-    run.committed =
-        accepted && std::rename(run.tempPath.c_str(), ResolvePath(run.outputFileName).c_str()) == 0;
-    if (run.committed) run.tempPath.clear();
   }
+  succeeded = accepted;
+  committed =
+      accepted && std::rename(tempPath.c_str(), ResolvePath(settings.OutputFileName).c_str()) == 0;
+  if (committed) tempPath.clear();
 }
 
 void TacCustomHTTP::Completion(THTTPRun& finished) {
   // Kept alive until the handlers below are done with it.
   auto run = finished.shared_from_this();
   TakeResults(*run);
-  // Step 1, and whatever happens in the handlers below, the stream and the
-  // temporary file go at the end.
+  // The handles go now; the stream and the temporary file go at the end,
+  // whatever happens in the handlers below.
   run->buffer = {};
   if (run->body) run->body->SetPosition(0);
   run->CloseHandles();

@@ -17,25 +17,41 @@ enum TacHTTPAccessType { atPreconfig, atDirect, atUseProxy };
 enum TacHTTPRequestMethod { rmAutoDetect, rmGET, rmPOST };
 using TauBufferSize = int;  // 255 .. 2147483647
 
-class TacHTTPProxy : public TObject {
- public:
+struct TacHTTPProxy {
   TacHTTPAccessType AccessType = atPreconfig;
   int ProxyPort = 8080;
   std::string ProxyServer;
   std::string ProxyBypass = "127.0.0.1;";
 };
 
-class TacHTTPRange : public TObject {
- public:
+struct TacHTTPRange {
   int StartRange = 0;
   int EndRange = 0;
 };
 
-class TacHTTPTimeouts : public TObject {
- public:
+struct TacHTTPTimeouts {
   std::uint32_t ConnectTimeout = 0;
   std::uint32_t ReceiveTimeout = 0;
   std::uint32_t SendTimeout = 0;
+};
+
+// The properties a transfer works with; each run takes a copy as it starts.
+struct TacHTTPSettings {
+  std::string AcceptTypes = "text/html, */*";
+  std::vector<std::string> AddHeaders;
+  std::string Agent = "Tidewatch HTTP Component (components.tidewatch.example)";
+  std::string URL;
+  bool UseCache = true;
+  bool UseCookies = true;
+  std::string OutputFileName;
+  std::string POSTData;
+  std::string Referer;
+  TacHTTPRequestMethod RequestMethod = rmAutoDetect;
+  TauBufferSize TransferBufferSize = 4096;
+  bool WorkOffline = false;
+  TacHTTPProxy ProxySettings;
+  TacHTTPRange RangeSettings;
+  TacHTTPTimeouts TimeoutSettings;
 };
 
 using TacHTTPStatusChangeEvent = TEvent<TObject*, int, const std::string&>;
@@ -92,7 +108,7 @@ struct THTTPRun;
 
 // Fetches one URL per run on a worker and reports through events on the
 // main thread. Never throws to its caller.
-class TacCustomHTTP : public TacLoginComponent {
+class TacCustomHTTP : public TacLoginComponent, protected TacHTTPSettings {
  public:
   explicit TacCustomHTTP(TComponent* owner);
   ~TacCustomHTTP() override;
@@ -112,27 +128,17 @@ class TacCustomHTTP : public TacLoginComponent {
   TacHTTPStatusChangeEvent OnStatusChange;
 
  protected:
-  std::string AcceptTypes = "text/html, */*";
-  // Assigning copies the lines.
-  std::vector<std::string> AddHeaders;
-  std::string Agent = "Tidewatch HTTP Component (components.tidewatch.example)";
-  TacHTTPProxy* Proxy() const { return proxy_; }
-  std::string URL;
-  bool UseCache = true;
-  bool UseCookies = true;
-  std::string OutputFileName;
+  TacHTTPProxy* Proxy() { return &ProxySettings; }
+  TacHTTPRange* Range() { return &RangeSettings; }
+  TacHTTPTimeouts* Timeouts() { return &TimeoutSettings; }
+  // No meaning here: Linux hides a file by a leading dot in its name, which
+  // would not be the name asked for, and knows no temporary-file attribute;
+  // while it downloads, the body is under a hidden temporary name anyway.
   bool HideOutputFile = false;
-  std::string POSTData;
-  TacHTTPRange* Range() const { return range_; }
-  std::string Referer;
-  TacHTTPRequestMethod RequestMethod = rmAutoDetect;
-  TacHTTPTimeouts* Timeouts() const { return timeouts_; }
   TThreadPriority ThreadPriority() const { return thread_->Priority(); }
   void SetThreadPriority(TThreadPriority priority) { thread_->SetPriority(priority); }
-  TauBufferSize TransferBufferSize = 4096;
   bool WaitThread() const { return thread_->WaitThread; }
   void SetWaitThread(bool wait) { thread_->WaitThread = wait; }
-  bool WorkOffline = false;
 
   TacHTTPRedirected OnRedirected;
   TacHTTPPasswordRequestEvent OnPasswordRequest;
@@ -151,13 +157,12 @@ class TacCustomHTTP : public TacLoginComponent {
   TacHTTPCheckOutputEvent OnCheckOutput;
 
  private:
-  static void Transfer(TacCustomHTTP* self, const std::shared_ptr<THTTPRun>& run);
+  // A run's steps raise this component's events on the main thread.
+  friend struct THTTPRun;
+
   void Completion(THTTPRun& run);
   void TakeResults(const THTTPRun& run);
 
-  TacHTTPProxy* proxy_;
-  TacHTTPRange* range_;
-  TacHTTPTimeouts* timeouts_;
   TacCustomThread* thread_;
   std::shared_ptr<THTTPRun> run_;
   std::string proxyUsername_;

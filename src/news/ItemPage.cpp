@@ -8,6 +8,34 @@
 #include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
 
+namespace {
+
+// The link stands in an unquoted attribute: a blank, quote or angle bracket
+// from a feed would end the address and start markup of its own. Those are
+// percent-encoded, which keeps the address the same one for a browser;
+// every other byte, "&", "?" and "%" among them, stays as sent.
+std::string AttributeSafe(const std::string& link) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string safe;
+  for (char c : link) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`') {
+      safe += '%';
+      safe += kHex[byte >> 4];
+      safe += kHex[byte & 0x0F];
+    } else {
+      safe += c;
+    }
+  }
+  return safe;
+}
+
+}  // namespace
+
+std::vector<std::string> ItemPictureFolders() {
+  return {ProgramFolder(), WorkingFolder() + "db/", WorkingFolder() + "news/"};
+}
+
 std::string WelcomePagePath() {
   return ProgramFolder() + "db/" + "welcome.htm";
 }
@@ -16,7 +44,7 @@ std::vector<std::string> ItemPageLines(const std::string& description, const std
   return {
       "<body topmargin=0 bgcolor=CEDFE7 leftmargin=0>",
       description,
-      "<br><br><div align=right><a href=" + ClickThroughPrefix() + link +
+      "<br><br><div align=right><a href=" + ClickThroughPrefix() + AttributeSafe(link) +
           " target=_blank><img src=" + "db\\" + "image/button.gif border=0></a></div>",
       "<div align=right><img src=db\\image/bg.jpg></div>",
   };

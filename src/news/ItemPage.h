@@ -5,11 +5,16 @@
 
 struct TNewsWindow;
 
+// The folders the item view may show local pictures from: the program's own
+// and the working folder's feeds and item files.
+std::vector<std::string> ItemPictureFolders();
+
 // The welcome page shipped in the program's db folder.
 std::string WelcomePagePath();
 
 // The four lines of "tempContent.html": the description and, under it, a
 // picture button leading to the item through the portal's click-through.
+// Characters of the link that would end the button's address are escaped.
 std::vector<std::string> ItemPageLines(const std::string& description, const std::string& link);
 
 // Writes the item page under the program folder and shows it.

@@ -39,6 +39,15 @@ const TLayoutRows kForumRows{";作者;日期;标题;", [](const TXMLNode& item) 
                                       ";" + Text(item, "title") + ";" + std::string(23, ' ');
                              }};
 
+// Every node after the first item is an item, whatever its name, except a
+// comment or a processing instruction.
+TXMLNode NextItem(TXMLNode node) {
+  do {
+    node = node.NextSibling();
+  } while (node.IsCommentOrInstruction());
+  return node;
+}
+
 void Build(TNewsWindow& window, int category, const std::string& feedPath,
            const TLayoutRows& layout) {
   window.View->EnableList();
@@ -48,7 +57,7 @@ void Build(TNewsWindow& window, int category, const std::string& feedPath,
 
   std::vector<std::string> rows{layout.Header};
   std::string news = ProgramFolder() + "news/";
-  for (int number = 1; item; ++number, item = item.NextSibling()) {
+  for (int number = 1; item; ++number, item = NextItem(item)) {
     std::string row = layout.Row(item);
     WriteTextLines(news + DescriptionFileName(category, number), {Text(item, "description")});
     WriteTextLines(news + LinkFileName(category, number), {Text(item, "link")});

@@ -348,6 +348,7 @@ void TfrmMain::BuildReadingArea() {
   RzPageControl3->SetTabsVisible(false);
   tabInfo1 = new TTabSheet(RzPageControl3, "");
   htmlviewMain = Place(new THTMLView(this), tabInfo1, 0, 0, 510, 242, alClient);
+  htmlviewMain->SetPictureFolders(ItemPictureFolders());
 }
 
 void TfrmMain::BuildProgressPanel() {

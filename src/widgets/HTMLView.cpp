@@ -8,12 +8,17 @@
 #include <QTextFragment>
 #include <QTimer>
 #include <cctype>
+#include <map>
+#include <memory>
+#include <optional>
 #include <regex>
+#include <set>
 
 #include "app/Application.h"
 #include "app/QtBridge.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/files/Files.h"
+#include "platform/inet/WebFetch.h"
 #include "platform/shell/ShellExecute.h"
 #include "widgets/Pictures.h"
 
@@ -96,10 +101,17 @@ std::string Decode(const std::string& bytes) {
   return FromAnsi(bytes);
 }
 
+// Pictures come from feeds: a page must never wait on one or swallow the
+// memory for one.
+constexpr size_t kPictureMaxBytes = 4 << 20;
+constexpr qint64 kPictureMaxPixels = 4096 * 4096;
+constexpr long kWebPictureTimeoutMs = 20000;
+
 class Browser : public QTextBrowser {
  public:
   explicit Browser(THTMLView* view) : view_(view) {}
   QString folder;
+  std::vector<std::string> pictureFolders;
 
  protected:
   // The raw href, not a parsed URL: a click-through address carries a whole
@@ -113,17 +125,72 @@ class Browser : public QTextBrowser {
     QTextBrowser::mouseReleaseEvent(event);
   }
 
+  // Pictures only: a style sheet or any other resource a page names is
+  // never loaded. Local pictures come from the program's own folders, web
+  // pictures in the background. What is refused or still on its way is
+  // answered with a blank picture: on a null answer the toolkit would open
+  // the named file itself.
   QVariant loadResource(int type, const QUrl& name) override {
-    if (type != QTextDocument::ImageResource) return QTextBrowser::loadResource(type, name);
+    if (type != QTextDocument::ImageResource) return QVariant(QByteArray());
+    const QVariant refused = Blank();
+    QString scheme = name.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+      return WebPicture(name.toString());
+    }
+    // A drive letter reads as a scheme of one letter; no such path is ours.
+    if (!scheme.isEmpty() && scheme != QLatin1String("file")) return refused;
     QString path = name.isLocalFile() ? name.toLocalFile() : name.toString();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QFileInfo(path).isRelative()) path = folder + path;
-    QImage image = LoadPicture(FromQString(path));
-    return image.isNull() ? QVariant() : QVariant(image);
+    std::optional<std::string> bytes =
+        ReadContainedFile(FromQString(path), pictureFolders, kPictureMaxBytes);
+    QImage image = bytes ? DecodePicture(*bytes, kPictureMaxPixels) : QImage();
+    return image.isNull() ? refused : QVariant(image);
   }
 
  private:
+  static QVariant Blank() {
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+  }
+
+  // Each address is fetched once a run; until it arrives the page shows
+  // without it, and when it does, in place of the blank one.
+  QVariant WebPicture(const QString& url) {
+    auto arrived = webPictures_.find(url);
+    if (arrived != webPictures_.end()) return arrived->second;
+    if (!requested_.insert(url).second) return Blank();
+    if (!fetcher_) {
+      fetcher_ = std::make_unique<TWebFetcher>(
+          TWebFetcher::TLimits{kPictureMaxBytes, kWebPictureTimeoutMs},
+          [this](const std::string& address, bool ok, const std::string& body) {
+            // Decoded here, off the window's thread.
+            QImage image = ok ? DecodePicture(body, kPictureMaxPixels) : QImage();
+            QMetaObject::invokeMethod(
+                this, [this, address, image] { Arrived(ToQString(address), image); },
+                Qt::QueuedConnection);
+          });
+    }
+    fetcher_->Fetch(FromQString(url));
+    return Blank();
+  }
+
+  void Arrived(const QString& url, const QImage& image) {
+    if (image.isNull()) return;
+    webPictures_[url] = image;
+    // The blank picture is kept by the document for this page; this one
+    // takes precedence over it.
+    document()->addResource(QTextDocument::ImageResource, QUrl(url), image);
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
+  }
+
   THTMLView* view_;
+  std::set<QString> requested_;
+  std::map<QString, QImage> webPictures_;
+  // Last, so its thread stops before the rest of the browser goes.
+  std::unique_ptr<TWebFetcher> fetcher_;
 };
 
 }  // namespace
@@ -196,6 +263,10 @@ void THTMLView::Load() {
   browser->folder = folder;
   browser->document()->setDocumentMargin(0);
   browser->setHtml(ToQString(NormalizeHtml(html)));
+}
+
+void THTMLView::SetPictureFolders(std::vector<std::string> folders) {
+  static_cast<Browser*>(Widget())->pictureFolders = std::move(folders);
 }
 
 std::vector<std::string> THTMLView::Links() const {

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/Controls.h"
 
 // Shows local HTML pages. Pages are read as GBK unless they declare another
 // charset; links are handed to the desktop, never followed inside the view.
 // Navigation is queued: a later request replaces one not yet loaded.
+// Pictures load from regular files under the picture folders and, in the
+// background, from http: and https: addresses; nothing else is loaded.
 class THTMLView : public TControl {
  public:
   explicit THTMLView(TComponent* owner);
 
   void Navigate(const std::string& target);
+  // The folders local pictures may come from; none until set.
+  void SetPictureFolders(std::vector<std::string> folders);
   // The page last asked for, loaded or still pending.
   const std::string& LocationURL() const { return location_; }
   // Loads a pending navigation now instead of on the next turn of the loop.

@@ -1,8 +1,11 @@
 #include "widgets/Pictures.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <csetjmp>
 #include <cstdio>
+#include <limits>
 
 #include <jpeglib.h>
 
@@ -24,7 +27,7 @@ bool IsJpeg(const std::string& bytes) {
 }
 }  // namespace
 
-QImage DecodeJpeg(const std::string& bytes) {
+QImage DecodeJpeg(const std::string& bytes, qint64 maxPixels) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -43,6 +46,10 @@ QImage DecodeJpeg(const std::string& bytes) {
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
+  if (static_cast<qint64>(info.output_width) * info.output_height > maxPixels) {
+    jpeg_destroy_decompress(&info);
+    return {};
+  }
   image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                      QImage::Format_RGB888);
   while (info.output_scanline < info.output_height) {
@@ -69,7 +76,15 @@ QImage LoadPicture(const std::string& path) {
       return {};
     }
   }
-  if (IsJpeg(bytes)) return DecodeJpeg(bytes);
-  return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                          static_cast<int>(bytes.size()));
+  return DecodePicture(bytes, std::numeric_limits<qint64>::max());
+}
+
+QImage DecodePicture(const std::string& bytes, qint64 maxPixels) {
+  if (IsJpeg(bytes)) return DecodeJpeg(bytes, maxPixels);
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer);
+  QSize size = reader.size();
+  if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > maxPixels) return {};
+  return reader.read();
 }

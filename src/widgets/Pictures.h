@@ -10,4 +10,7 @@
 // or a picture compiled into the program (":/pictures/<name>"); a missing or
 // broken one gives a null image.
 QImage LoadPicture(const std::string& path);
-QImage DecodeJpeg(const std::string& bytes);
+// Decodes picture bytes; a picture of more than `maxPixels` pixels, which a
+// small file can claim, gives a null image without being decoded.
+QImage DecodePicture(const std::string& bytes, qint64 maxPixels);
+QImage DecodeJpeg(const std::string& bytes, qint64 maxPixels);

@@ -73,6 +73,12 @@ TEST(Common, FoldersAndTheShell) {
   EXPECT_EQ(ProgramFolder().back(), '/');
 
   TFakeShell shell(false);
-  OpenWithShell("http://x/?a=1&b=2");
-  EXPECT_EQ(shell.Opened, std::vector<std::string>{"http://x/?a=1&b=2"});
+  for (const char* target :
+       {"http://x/?a=1&b=2", "HTTPS://x/", "mailto:a@b.c", "file:///etc/shadow", "/etc/passwd",
+        "help.txt", "javascript:alert(1)", "data:text/html,x", "ftp://x/"}) {
+    OpenWithShell(target);
+  }
+  OpenWithShell(WorkingFolder() + "help.txt");
+  EXPECT_EQ(shell.Opened, (std::vector<std::string>{"http://x/?a=1&b=2", "HTTPS://x/",
+                                                    "mailto:a@b.c", WorkingFolder() + "help.txt"}));
 }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Application.h"
 #include "support/Fakes.h"
@@ -61,17 +62,22 @@ class ProgramFixture : public testing::Test {
     Application->SetTitle(previousTitle_);
   }
 
-  pid_t Spawn(const std::string& program) {
-    std::string exe = folder / program;
-    char* argv[] = {exe.data(), nullptr};
+  // Starts `program` of the folder, or `wrapper` with it as the last argument.
+  pid_t Spawn(const std::string& program, std::vector<std::string> wrapper = {}) {
+    wrapper.push_back(folder / program);
+    std::vector<char*> argv;
+    for (std::string& arg : wrapper) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::filesystem::current_path(folder.Path());
     pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ), 0);
+    EXPECT_EQ(posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
     return pid;
   }
 
-  void Start(const std::string& program = "tidewatch") { pid_ = Spawn(program); }
+  void Start(const std::string& program = "tidewatch", std::vector<std::string> wrapper = {}) {
+    pid_ = Spawn(program, std::move(wrapper));
+  }
   void StartAnother() { another_ = Spawn("tidewatch"); }
 
   // Waits, boundedly, until the program has written `name`.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
+#include <set>
 #include <thread>
 
 #include "e2e/ProgramFixture.h"
@@ -106,4 +109,62 @@ TEST_F(ProgramTest, ATerminationSignalDuringAnUpdateEndsTheProcessWithoutWaiting
   // Far inside the 30 s the transfer would otherwise wait for an answer.
   EXPECT_EQ(StopWith(SIGTERM, 2), 0);
   EXPECT_EQ(portal.Requests().size(), 2u);
+}
+
+TEST_F(ProgramTest, AHostileFeedOpensNothingOutsideTheProgramsFolders) {
+  if (std::system("strace -f -e trace=openat -o /dev/null true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
+  TTempFolder outside;
+  ASSERT_EQ(mkfifo((outside / "fifo").c_str(), 0600), 0);
+  std::ofstream(outside / "big.jpg").close();
+  fs::resize_file(outside / "big.jpg", 100 << 20);
+  WriteBytes(outside / "secret.jpg", "secret");
+  fs::create_symlink(outside / "secret.jpg", folder / "news/inside.jpg");
+  std::string pictures;
+  for (const std::string& src :
+       {std::string("/dev/zero"), std::string("file:///dev/zero"), outside / "fifo",
+        std::string("/etc/passwd"), "file://" + outside / "big.jpg", outside / "secret.jpg",
+        std::string("news/inside.jpg"), "../../../../../.." + outside / "secret.jpg"}) {
+    pictures += "&lt;img src=&quot;" + src + "&quot;&gt;";
+  }
+  WriteBytes(folder / "db/FILE01.XML",
+             "<?xml version=\"1.0\"?><rss><channel><item><title>t</title>"
+             "<link>x\"&gt;&lt;a href=file:///etc/shadow&gt;</link><description>" +
+                 pictures +
+                 "&lt;a href=file:///etc/shadow&gt;s&lt;/a&gt;</description></item>"
+                 "</channel></rss>");
+  std::string trace = outside / "trace.log";
+  Start("tidewatch", {"strace", "-f", "-e", "trace=openat", "-o", trace});
+  ASSERT_TRUE(WaitFor("tempContent.html"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // strace leaves its program running when it is told to stop itself; the
+  // program's id leads the first line of the trace.
+  pid_t program = 0;
+  std::ifstream(trace) >> program;
+  ASSERT_GT(program, 0);
+  kill(program, SIGTERM);
+  EXPECT_EQ(StopWith(0), 0);
+
+  // From the feed's reading on, the program opens its own files and the
+  // system's fonts and libraries, and nothing a feed names.
+  std::ifstream log(trace);
+  std::string line;
+  std::set<std::string> opened;
+  static const std::regex openat(R"re(openat\(AT_FDCWD, "([^"]*)")re");
+  bool feedRead = false;
+  for (std::smatch match; std::getline(log, line);) {
+    if (!std::regex_search(line, match, openat)) continue;
+    std::string path = match[1].str();
+    feedRead = feedRead || path == folder / "db/FILE01.XML";
+    if (feedRead) opened.insert(path);
+  }
+  ASSERT_TRUE(feedRead);
+  EXPECT_TRUE(opened.count(folder / "db/image/button.gif")) << "the page was never shown";
+  for (const std::string& path : opened) {
+    bool own = path.rfind(folder.Path(), 0) == 0 && path.rfind(folder / "news/inside", 0) != 0;
+    bool system = (path.rfind("/usr/", 0) == 0 || path.rfind("/etc/", 0) == 0) &&
+                  path != "/etc/passwd" && path != "/etc/shadow";
+    EXPECT_TRUE(own || system) << path;
+  }
 }

@@ -170,6 +170,13 @@ void TTestServer::Serve(int client) {
       }
     } else if (path == "/redirect") {
       SendAll(client, Response("302 Found", "Location: /ok?size=10\r\nContent-Length: 0\r\n", ""));
+    } else if (path == "/dated") {
+      SendAll(client, Response("200 OK",
+                               "Date: Sun, 06 Nov 1994 08:49:37 GMT\r\n"
+                               "Last-Modified: Saturday, 05-Nov-94 08:49:37 GMT\r\n"
+                               "Expires: Mon Nov  7 08:49:37 1994\r\n"
+                               "Content-Length: 5\r\n",
+                               "dated"));
     } else if (path == "/silent") {
       while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       return;

@@ -19,6 +19,7 @@
 //   /drop             200 announcing 5000 bytes, closing after 3000
 //   /auth             401 with the realm "abc" until user:secret logs in
 //   /redirect         302 to /ok?size=10
+//   /dated            200 with a date in each of the three forms HTTP allows
 //   /silent           never answers (until the server stops)
 //   /hold             200 with 5000 bytes of which the last 2000 wait for Release
 class TTestServer {

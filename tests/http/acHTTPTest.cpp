@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -244,6 +245,38 @@ TEST_F(HTTPComponent, ClearingContinueDownloadEndsTheRunWithoutTouchingTheFile) 
   http->StartTransfer();
   EXPECT_EQ(events, std::vector<std::string>{"DoneInterrupted"});
   EXPECT_EQ(FileText(output), "kept");
+}
+
+TEST_F(HTTPComponent, HeaderDatesReadTheSameUnderAChineseLocale) {
+  // Qt takes the user's locale, and dates on the wire are English whatever it is.
+  struct TRestoreLocale {
+    std::string saved = setlocale(LC_ALL, nullptr);
+    ~TRestoreLocale() { setlocale(LC_ALL, saved.c_str()); }
+  } restore;
+  std::vector<TDateTime> dates;
+  http->OnHeaderInfo = [&](TObject*, const std::string&, const std::string&, const std::string&,
+                           const std::string&, const std::string&, int, TDateTime date,
+                           TDateTime lastModified, TDateTime expires, bool&) {
+    dates = {date, lastModified, expires};
+  };
+  const double time = (8 * 3600 + 49 * 60 + 37) / 86400.0;
+  const std::pair<const char*, std::vector<TDateTime>> answers[] = {
+      {"/dated", {34644 + time, 34643 + time, 34645 + time}},
+      {"/ok?size=1", {0, 0, 0}},
+  };
+  for (const char* locale : {"C", "zh_CN.UTF-8"}) {
+    if (setlocale(LC_ALL, locale) == nullptr) {
+      GTEST_SKIP() << "the locale " << locale << " is not installed (scripts/install-deps adds it)";
+    }
+    for (const auto& [path, expected] : answers) {
+      SCOPED_TRACE(std::string(locale) + " " + path);
+      dates.clear();
+      http->URL = server.Url(path);
+      http->StartTransfer();
+      ASSERT_EQ(dates.size(), 3u);
+      for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(dates[i], expected[i], 1e-9) << i;
+    }
+  }
 }
 
 TEST_F(HTTPComponent, AWaitedTransferReturnsAfterItsCompletionWhileTimersFire) {

@@ -27,6 +27,7 @@ TEST(SplitURL, SplitsAsTheHTTPComponentNeeds) {
       {"http://joe:pw@host:8080/a%20b?x=%41", true, "http", "host", 8080, "joe", "pw", "/a b",
        "?x=A"},
       {"http://host", true, "http", "host", 80, "", "", "", ""},
+      {"http://host/s?q=a+b", true, "http", "host", 80, "", "", "/s", "?q=a+b"},
       {"http://" + longHost.substr(1) + "/", true, "http", longHost.substr(1), 80, "", "", "/", ""},
       {"http://" + longHost + "/", false},
       {"http://host/" + std::string(2048, 'p'), false},

@@ -21,6 +21,30 @@ TEST_F(NewsTest, TheItemPageIsFourLinesInGbk) {
   EXPECT_EQ(view.Pages, std::vector<std::string>{folder / "tempContent.html"});
 }
 
+TEST_F(NewsTest, AHostileLinkStaysOneAddressAndOrdinaryLinksStayAsSent) {
+  struct {
+    std::string link, href;
+  } cases[] = {
+      {"x\"><a href=file:///etc/shadow>", "x%22%3E%3Ca%20href=file:///etc/shadow%3E"},
+      {"x target=_self href=file:///etc/shadow", "x%20target=_self%20href=file:///etc/shadow"},
+      {"x'\tonclick=y", "x%27%09onclick=y"},
+      {"x><img src=/dev/zero>", "x%3E%3Cimg%20src=/dev/zero%3E"},
+      {"http://mall.example/cartype.asp?Series=928&brand=143&cartype_id=1646",
+       "http://mall.example/cartype.asp?Series=928&brand=143&cartype_id=1646"},
+      {"http://news.example/2026/1211/新车.html#top",
+       "http://news.example/2026/1211/新车.html#top"},
+      {"http://x/a%20b.asp?q=%E6%96%B0;y=1", "http://x/a%20b.asp?q=%E6%96%B0;y=1"},
+  };
+  for (const auto& c : cases) {
+    ShowItemPage(window, "", c.link);
+    EXPECT_EQ(Lines("tempContent.html")[2],
+              "<br><br><div align=right><a href=" + ClickThroughPrefix() + c.href +
+                  " target=_blank><img src=db\\image/button.gif "
+                  "border=0></a></div>")
+        << c.link;
+  }
+}
+
 TEST_F(NewsTest, ClickingARowShowsItsItemAndMarksItRead) {
   window.CurrentTag = 6;
   ShowCategoryList(window, 6, folder / "db/FILE06.XML");

@@ -88,6 +88,16 @@ TEST_F(NewsTest, ItemTextsAreTakenAsTheyStand) {
   EXPECT_EQ(Lines("news/link000101.txt"), std::vector<std::string>{"l1"});
 }
 
+TEST_F(NewsTest, CommentsAndInstructionsBetweenItemsAreNoItems) {
+  WriteFeed("db/FILE01.XML",
+            Item("a", "d1") + "<!-- next --><?stamp 1?>" + Item("b", "d2") + "<!-- end -->");
+  ShowCategoryList(window, 1, folder / "db/FILE01.XML");
+  const std::string filler(35, ' ');
+  EXPECT_EQ(Lines("tempNewsList.csv"),
+            (std::vector<std::string>{";标题;日期;", ";a;d1;" + filler, ";b;d2;" + filler}));
+  EXPECT_EQ(NewsFileCount(folder.Path()), 4u);
+}
+
 TEST_F(NewsTest, ItemNumbersPastNinetyNineTakeThreeDigits) {
   std::string items;
   for (int i = 1; i <= 100; ++i) items += Item("t" + std::to_string(i), "d");
@@ -124,11 +134,18 @@ TEST_F(NewsTest, AMissingFeedOffersTheDownload) {
 }
 
 TEST_F(NewsTest, AFeedThatDoesNotParseWritesNothing) {
-  WriteBytes(folder / "db/FILE01.XML", "<rss><channel><item></channel>");
-  EXPECT_THROW(ShowCategoryList(window, 1, folder / "db/FILE01.XML"), EXMLDocError);
-  EXPECT_TRUE(view.ListEnabled);
-  EXPECT_EQ(NewsFileCount(folder.Path()), 0u);
-  EXPECT_FALSE(std::filesystem::exists(folder / "tempNewsList.csv"));
+  std::string uses;
+  for (int i = 0; i < 2000; ++i) uses += "&e;";
+  for (const std::string& feed : {std::string("<rss><channel><item></channel>"),
+                                  "<!DOCTYPE rss [<!ENTITY e \"" + std::string(50000, 'x') +
+                                      "\">]><rss><channel><item><description>" + uses +
+                                      "</description></item></channel></rss>"}) {
+    WriteBytes(folder / "db/FILE01.XML", feed);
+    EXPECT_THROW(ShowCategoryList(window, 1, folder / "db/FILE01.XML"), EXMLDocError);
+    EXPECT_TRUE(view.ListEnabled);
+    EXPECT_EQ(NewsFileCount(folder.Path()), 0u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "tempNewsList.csv"));
+  }
 }
 
 TEST_F(NewsTest, AnElementWhereTextBelongsStopsTheBuildAtThatItem) {

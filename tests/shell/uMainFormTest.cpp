@@ -379,6 +379,12 @@ TEST_F(MainFormTest, TheItemViewOffersTheButtonWithItsWholeClickThroughAddress) 
   EXPECT_EQ(links[0], ClickThroughPrefix() + "http://x/a.asp?id=1&b=2");
   form->htmlviewMain->ClickLink(links[0]);
   EXPECT_EQ(shell.Opened, links);
+  // A hostile link stays inside the one address.
+  ShowItemPage(form->News, "", "x\"><a href=file:///etc/shadow>");
+  form->htmlviewMain->Flush();
+  EXPECT_EQ(
+      form->htmlviewMain->Links(),
+      std::vector<std::string>{ClickThroughPrefix() + "x%22%3E%3Ca%20href=file:///etc/shadow%3E"});
 }
 
 TEST_F(MainFormTest, AfterSortingARowKeepsItsItem) {

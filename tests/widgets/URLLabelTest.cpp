@@ -87,10 +87,19 @@ TEST_F(URLLabelTest, ARefusedAddressLeavesTheColourUntilOneIsAccepted) {
 }
 
 TEST_F(URLLabelTest, WithoutAnAddressTheCaptionIsOpened) {
+  first.SetCaption("http://www.rodavia.example");
   for (const char* url : {"", " ", " \t "}) {
     shell.Opened.clear();
     first.SetURL(url);
     first.Click();
-    EXPECT_EQ(shell.Opened, std::vector<std::string>{"Rodavia"}) << '"' << url << '"';
+    EXPECT_EQ(shell.Opened, std::vector<std::string>{"http://www.rodavia.example"})
+        << '"' << url << '"';
   }
+  // A caption that is no web address is refused, and the label stays unvisited.
+  TURLLabel fresh{nullptr};
+  fresh.SetCaption("Rodavia");
+  shell.Opened.clear();
+  fresh.Click();
+  EXPECT_TRUE(shell.Opened.empty());
+  EXPECT_FALSE(fresh.Visited());
 }

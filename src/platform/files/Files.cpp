@@ -179,6 +179,51 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+std::optional<std::string> ReadContainedFile(const std::string& path,
+                                             const std::vector<std::string>& folders,
+                                             size_t maxBytes) {
+  namespace fs = std::filesystem;
+  auto within = [&folders](const fs::path& candidate, bool resolved) {
+    std::string text = candidate.string();
+    for (const std::string& folder : folders) {
+      std::error_code error;
+      fs::path base = resolved ? fs::canonical(folder, error) : fs::path(folder).lexically_normal();
+      if (error) continue;
+      std::string prefix = base.string();
+      if (prefix.empty() || prefix.back() != '/') prefix += '/';
+      if (text.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+  };
+  fs::path lexical = fs::path(path).lexically_normal();
+  if (!lexical.is_absolute() || !within(lexical, false)) return std::nullopt;
+  std::error_code error;
+  fs::path real = fs::canonical(ResolvePath(lexical.string()), error);
+  if (error || !within(real, true)) return std::nullopt;
+  // Non-blocking, so that a pipe put in the file's place meanwhile cannot
+  // hold the open; the type is checked on what was actually opened.
+  int fd = ::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  std::string bytes;
+  bool fits = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<unsigned long long>(st.st_size) <= maxBytes;
+  char buffer[65536];
+  while (fits) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      fits = n == 0;
+      break;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+    fits = bytes.size() <= maxBytes;
+  }
+  ::close(fd);
+  if (!fits) return std::nullopt;
+  return bytes;
+}
+
 std::string ReadFirstLine(const std::string& path) {
   std::string bytes = ReadFileBytes(path);
   if (bytes.empty()) throw EFileError("Read beyond end of file \"" + path + "\"");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,14 @@ bool FileExists(const std::string& path);
 
 // The whole file as bytes; throws EFileError when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
+
+// The bytes of a regular file that lies under one of `folders`, both before
+// and after symbolic links are resolved, and holds at most `maxBytes`;
+// nothing for any other path. Never opens anything outside the folders and
+// never waits on a pipe or a device.
+std::optional<std::string> ReadContainedFile(const std::string& path,
+                                             const std::vector<std::string>& folders,
+                                             size_t maxBytes);
 
 // The file's text up to its first CR or LF, converted from the ANSI code
 // page. Throws EFileError when the file is missing, unreadable or empty.

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 struct TInternetHandle {
   virtual ~TInternetHandle() = default;
@@ -125,12 +127,6 @@ void Notify(TInternetHandle& handle, DWORD status, const void* info = nullptr,
   }
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
@@ -138,27 +134,18 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-int StatusOf(const std::vector<std::string>& block) {
-  if (block.empty()) return 0;
-  const auto space = block.front().find(' ');
-  if (space == std::string::npos) return 0;
-  return std::atoi(block.front().c_str() + space + 1);
+int ResponseCode(CURL* easy) {
+  long code = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+  return static_cast<int>(code);
 }
 
-std::string HeaderValue(const std::vector<std::string>& block, const std::string& name) {
-  const std::string wanted = Lower(name) + ":";
-  for (std::size_t i = 1; i < block.size(); ++i) {
-    if (Lower(block[i]).rfind(wanted, 0) == 0) return Trim(block[i].substr(wanted.size()));
-  }
-  return {};
-}
-
-bool HasHeader(const std::vector<std::string>& block, const std::string& name) {
-  const std::string wanted = Lower(name) + ":";
-  for (std::size_t i = 1; i < block.size(); ++i) {
-    if (Lower(block[i]).rfind(wanted, 0) == 0) return true;
-  }
-  return false;
+// The first value of a header of the latest response.
+bool ResponseHeader(CURL* easy, const char* name, std::string& value) {
+  curl_header* header = nullptr;
+  if (curl_easy_header(easy, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return false;
+  value = header->value;
+  return true;
 }
 
 // Where a redirect leads: its Location taken against the address asked for.
@@ -188,11 +175,12 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     Notify(request, INTERNET_STATUS_RECEIVING_RESPONSE);
   }
   if (Trim(line).empty()) {
-    const int status = StatusOf(request.block);
-    const std::string location = HeaderValue(request.block, "Location");
+    const int status = ResponseCode(request.easy);
+    std::string location;
     // Interim answers and redirects that are followed are not the response.
     if (status >= 100 && status < 200) return length;
-    if (status >= 300 && status < 400 && status != 304 && !location.empty()) {
+    if (status >= 300 && status < 400 && status != 304 &&
+        ResponseHeader(request.easy, "Location", location) && !location.empty()) {
       const std::string next = Resolve(request.easy, location);
       Notify(request, INTERNET_STATUS_REDIRECT, next.c_str(), static_cast<DWORD>(next.size() + 1));
       return length;
@@ -523,67 +511,50 @@ bool HttpSendRequest(HINTERNET handle, const std::string& headers, const std::st
   return request->headersFinal;
 }
 
+namespace {
+
+constexpr std::pair<DWORD, const char*> kHeaderNames[] = {
+    {HTTP_QUERY_CONTENT_TYPE, "Content-Type"},
+    {HTTP_QUERY_CONTENT_LENGTH, "Content-Length"},
+    {HTTP_QUERY_CONTENT_LANGUAGE, "Content-Language"},
+    {HTTP_QUERY_CONTENT_ENCODING, "Content-Encoding"},
+    {HTTP_QUERY_LOCATION, "Location"},
+    {HTTP_QUERY_DATE, "Date"},
+    {HTTP_QUERY_LAST_MODIFIED, "Last-Modified"},
+    {HTTP_QUERY_EXPIRES, "Expires"},
+    {HTTP_QUERY_WWW_AUTHENTICATE, "WWW-Authenticate"},
+    {HTTP_QUERY_PROXY_AUTHENTICATE, "Proxy-Authenticate"},
+};
+
+}  // namespace
+
 bool HttpQueryInfo(HINTERNET handle, DWORD infoLevel, char* buffer, DWORD& length) {
   auto request = Lookup<TRequest>(handle);
   if (!request || !request->headersFinal) return false;
   const auto& headers = request->finalHeaders;
   std::string value;
-  auto header = [&](const char* name) {
-    if (!HasHeader(headers, name)) return false;
-    value = HeaderValue(headers, name);
-    return true;
-  };
-  bool present = false;
+  bool present = true;
   switch (infoLevel) {
     case HTTP_QUERY_STATUS_CODE:
-      value = std::to_string(StatusOf(headers));
-      present = true;
+      value = std::to_string(ResponseCode(request->easy));
       break;
     case HTTP_QUERY_STATUS_TEXT: {
       const auto& line = headers.front();
       auto first = line.find(' ');
       auto second = first == std::string::npos ? first : line.find(' ', first + 1);
       value = second == std::string::npos ? "" : line.substr(second + 1);
-      present = true;
       break;
     }
     case HTTP_QUERY_RAW_HEADERS_CRLF:
       for (const auto& line : headers) value += line + "\r\n";
       value += "\r\n";
-      present = true;
       break;
-    case HTTP_QUERY_CONTENT_TYPE:
-      present = header("Content-Type");
-      break;
-    case HTTP_QUERY_CONTENT_LENGTH:
-      present = header("Content-Length");
-      break;
-    case HTTP_QUERY_CONTENT_LANGUAGE:
-      present = header("Content-Language");
-      break;
-    case HTTP_QUERY_CONTENT_ENCODING:
-      present = header("Content-Encoding");
-      break;
-    case HTTP_QUERY_LOCATION:
-      present = header("Location");
-      break;
-    case HTTP_QUERY_DATE:
-      present = header("Date");
-      break;
-    case HTTP_QUERY_LAST_MODIFIED:
-      present = header("Last-Modified");
-      break;
-    case HTTP_QUERY_EXPIRES:
-      present = header("Expires");
-      break;
-    case HTTP_QUERY_WWW_AUTHENTICATE:
-      present = header("WWW-Authenticate");
-      break;
-    case HTTP_QUERY_PROXY_AUTHENTICATE:
-      present = header("Proxy-Authenticate");
-      break;
-    default:
-      break;
+    default: {
+      const auto* named = std::find_if(std::begin(kHeaderNames), std::end(kHeaderNames),
+                                       [&](const auto& entry) { return entry.first == infoLevel; });
+      present =
+          named != std::end(kHeaderNames) && ResponseHeader(request->easy, named->second, value);
+    }
   }
   if (!present) return false;
   if (value.size() + 1 > length) {
@@ -636,27 +607,31 @@ bool InternetCloseHandle(HINTERNET handle) {
   return true;
 }
 
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+bool InternetTimeToSystemTime(const std::string& text, std::time_t& time) {
+  time = curl_getdate(text.c_str(), nullptr);
+  return time != -1;
 }
 
-std::string Unescape(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
+namespace {
+
+// A part of a split URL; none when the URL lacks it. Decoding turns %xx
+// escapes into their bytes and leaves "+" alone, where libcurl's own decoding
+// would make it a space in the query.
+std::optional<std::string> UrlPart(CURLU* url, CURLUPart which, bool decode) {
+  char* text = nullptr;
+  if (curl_url_get(url, which, &text, which == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) !=
+      CURLUE_OK) {
+    return std::nullopt;
   }
-  return out;
+  std::string part = text;
+  curl_free(text);
+  if (!decode) return part;
+  int length = 0;
+  char* decoded = curl_easy_unescape(nullptr, part.c_str(), static_cast<int>(part.size()), &length);
+  if (decoded == nullptr) return std::nullopt;
+  part.assign(decoded, static_cast<std::size_t>(length));
+  curl_free(decoded);
+  return part;
 }
 
 bool Store(const std::string& part, char* buffer, DWORD& length) {
@@ -672,53 +647,31 @@ bool Store(const std::string& part, char* buffer, DWORD& length) {
 bool InternetCrackUrl(const std::string& url, DWORD flags, URL_COMPONENTS& components) {
   const auto schemeEnd = url.find("://");
   if (schemeEnd == std::string::npos || schemeEnd == 0) return false;
-  const std::string scheme = Lower(url.substr(0, schemeEnd));
-  INTERNET_PORT port;
-  if (scheme == "http") {
-    port = INTERNET_DEFAULT_HTTP_PORT;
-  } else if (scheme == "https") {
-    port = INTERNET_DEFAULT_HTTPS_PORT;
-  } else if (scheme == "ftp") {
-    port = 21;
-  } else {
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(),
+                              CURLU_PATH_AS_IS | CURLU_ALLOW_SPACE) != CURLUE_OK) {
     return false;
   }
-  const std::string rest = url.substr(schemeEnd + 3);
-  const auto authorityEnd = rest.find_first_of("/?#");
-  std::string authority = rest.substr(0, authorityEnd);
-  std::string tail = authorityEnd == std::string::npos ? "" : rest.substr(authorityEnd);
-  std::string user, password;
-  if (auto at = authority.rfind('@'); at != std::string::npos) {
-    const std::string login = authority.substr(0, at);
-    authority = authority.substr(at + 1);
-    const auto colon = login.find(':');
-    user = login.substr(0, colon);
-    if (colon != std::string::npos) password = login.substr(colon + 1);
-  }
-  std::string host = authority;
-  const auto portColon = authority.rfind(':');
-  if (portColon != std::string::npos && authority.find(']', portColon) == std::string::npos) {
-    host = authority.substr(0, portColon);
-    const std::string digits = authority.substr(portColon + 1);
-    if (!digits.empty()) {
-      if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-      }
-      const long value = std::stol(digits);
-      if (value > 65535) return false;
-      port = static_cast<INTERNET_PORT>(value);
-    }
-  }
-  if (host.empty()) return false;
-  const auto extraStart = tail.find_first_of("?#");
-  std::string path = tail.substr(0, extraStart);
-  std::string extra = extraStart == std::string::npos ? "" : tail.substr(extraStart);
-  if (flags & ICU_ESCAPE) {
-    user = Unescape(user);
-    password = Unescape(password);
-    path = Unescape(path);
-    extra = Unescape(extra);
-  }
+  const bool decode = (flags & ICU_ESCAPE) != 0;
+  auto part = [&](CURLUPart which, bool decoded) { return UrlPart(parsed.get(), which, decoded); };
+  const std::string scheme = part(CURLUPART_SCHEME, false).value_or("");
+  // The schemes this layer splits; libcurl knows many more.
+  if (scheme != "http" && scheme != "https" && scheme != "ftp") return false;
+  // libcurl reads "http:///path" as the host "path" and gives "http://host"
+  // the path "/"; this layer sees no host in the first and no path in the
+  // second, as its callers expect.
+  const auto authority = schemeEnd + 3;
+  const auto authorityEnd = url.find_first_of("/?#", authority);
+  if (authorityEnd == authority) return false;
+  const std::string host = part(CURLUPART_HOST, false).value_or("");
+  const std::string port = part(CURLUPART_PORT, false).value_or("0");
+  const std::string user = part(CURLUPART_USER, decode).value_or("");
+  const std::string password = part(CURLUPART_PASSWORD, decode).value_or("");
+  std::string path = part(CURLUPART_PATH, decode).value_or("");
+  if (authorityEnd == std::string::npos || url[authorityEnd] != '/') path.clear();
+  const auto query = part(CURLUPART_QUERY, decode);
+  const auto fragment = part(CURLUPART_FRAGMENT, decode);
+  const std::string extra = (query ? "?" + *query : "") + (fragment ? "#" + *fragment : "");
   URL_COMPONENTS result = components;
   if (!Store(scheme, result.scheme, result.schemeLength) ||
       !Store(host, result.hostName, result.hostNameLength) ||
@@ -728,7 +681,7 @@ bool InternetCrackUrl(const std::string& url, DWORD flags, URL_COMPONENTS& compo
       !Store(extra, result.extraInfo, result.extraInfoLength)) {
     return false;
   }
-  result.port = port;
+  result.port = static_cast<INTERNET_PORT>(std::stoul(port));
   components = result;
   return true;
 }

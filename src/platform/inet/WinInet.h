@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,10 @@ bool HttpQueryInfo(HINTERNET request, DWORD infoLevel, char* buffer, DWORD& leng
 bool InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD& read);
 // May be called from any thread; a call pending on the handle then fails.
 bool InternetCloseHandle(HINTERNET handle);
+
+// The time an HTTP date names, in seconds since 1970 UTC, read in any of the
+// forms HTTP allows whatever the locale; false when the text names none.
+bool InternetTimeToSystemTime(const std::string& text, std::time_t& time);
 
 // URL splitting.
 constexpr DWORD ICU_ESCAPE = 0x80000000;

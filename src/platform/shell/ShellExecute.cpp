@@ -8,14 +8,26 @@ TShellOpenFunc& Handler() {
   static TShellOpenFunc handler;
   return handler;
 }
+
+bool Hand(const std::string& target, const QUrl& url) {
+  if (Handler()) return Handler()(target);
+  return QDesktopServices::openUrl(url);
+}
+
+bool IsShellAddress(const QUrl& url) {
+  QString scheme = url.scheme().toLower();
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+         scheme == QLatin1String("mailto");
+}
 }  // namespace
 
 bool ShellOpen(const std::string& target) {
-  if (Handler()) return Handler()(target);
-  QString text = QString::fromStdString(target);
-  QUrl url = text.contains(QLatin1String("://")) ? QUrl(text, QUrl::TolerantMode)
-                                                 : QUrl::fromLocalFile(text);
-  return QDesktopServices::openUrl(url);
+  QUrl url(QString::fromStdString(target), QUrl::TolerantMode);
+  return IsShellAddress(url) && Hand(target, url);
+}
+
+bool ShellOpenFile(const std::string& path) {
+  return Hand(path, QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void SetShellOpenHandler(TShellOpenFunc handler) {

@@ -1,11 +1,16 @@
 #include "platform/xml/XMLDocument.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <strings.h>
 
+#include <mutex>
 #include <regex>
+#include <unordered_map>
 
 #include "platform/files/Files.h"
 
@@ -46,22 +51,85 @@ const char* EncodingOverride(const std::string& bytes) {
   return nullptr;
 }
 
-struct FirstError {
+// Text that entity references may produce in one document. Real feeds use
+// next to none; a few repeated large entities would otherwise grow a small
+// download into gigabytes.
+constexpr std::size_t kEntityExpansionLimit = 1 << 20;
+constexpr int kEntityNestingLimit = 16;
+
+// What one parse keeps beside the parser; reached through the context, so
+// parses on several threads never share it.
+struct TParseState {
   std::string message;
   int line = 0;
-  bool set = false;
+  bool failed = false;
+  std::size_t expanded = 0;
+  std::unordered_map<const xmlEntity*, std::size_t> sizes;
 };
 
 void KeepFirstError(void* context, xmlErrorPtr error) {
-  auto* first = static_cast<FirstError*>(context);
-  if (first->set || error == nullptr || error->level < XML_ERR_ERROR) return;
-  first->set = true;
-  first->message = error->message != nullptr ? error->message : "unknown error";
-  while (!first->message.empty() &&
-         (first->message.back() == '\n' || first->message.back() == ' ')) {
-    first->message.pop_back();
+  auto* state = static_cast<TParseState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+  if (state->failed || error == nullptr || error->level < XML_ERR_ERROR) return;
+  state->failed = true;
+  state->message = error->message != nullptr ? error->message : "unknown error";
+  while (!state->message.empty() &&
+         (state->message.back() == '\n' || state->message.back() == ' ')) {
+    state->message.pop_back();
   }
-  first->line = error->line;
+  state->line = error->line;
+}
+
+// The length of an entity's text with the references inside it replaced,
+// or SIZE_MAX beyond the nesting limit.
+std::size_t ExpandedSize(xmlParserCtxtPtr context, const xmlEntity* entity, int depth,
+                         TParseState& state) {
+  if (depth > kEntityNestingLimit) return SIZE_MAX;
+  auto known = state.sizes.find(entity);
+  if (known != state.sizes.end()) return known->second;
+  std::string content =
+      entity->content != nullptr ? reinterpret_cast<const char*>(entity->content) : "";
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < content.size();) {
+    std::size_t semicolon = content.find(';', i);
+    if (content[i] != '&' || i + 1 >= content.size() || content[i + 1] == '#' ||
+        semicolon == std::string::npos) {
+      ++size;
+      ++i;
+      continue;
+    }
+    std::string name = content.substr(i + 1, semicolon - i - 1);
+    const xmlEntity* inner =
+        xmlGetDocEntity(context->myDoc, reinterpret_cast<const xmlChar*>(name.c_str()));
+    std::size_t innerSize = inner != nullptr && inner->etype == XML_INTERNAL_GENERAL_ENTITY
+                                ? ExpandedSize(context, inner, depth + 1, state)
+                                : semicolon + 1 - i;
+    if (innerSize == SIZE_MAX) return SIZE_MAX;
+    size += innerSize;
+    i = semicolon + 1;
+  }
+  state.sizes[entity] = size;
+  return size;
+}
+
+// Every reference to a declared entity, in content or in an attribute,
+// passes here; the parse stops once the references would produce more text
+// than the limit allows.
+xmlEntityPtr GetBoundedEntity(void* userData, const xmlChar* name) {
+  auto context = static_cast<xmlParserCtxtPtr>(userData);
+  xmlEntityPtr entity = xmlSAX2GetEntity(userData, name);
+  if (entity == nullptr || entity->etype != XML_INTERNAL_GENERAL_ENTITY) return entity;
+  auto& state = *static_cast<TParseState*>(context->_private);
+  std::size_t size = ExpandedSize(context, entity, 0, state);
+  state.expanded = size == SIZE_MAX ? SIZE_MAX : state.expanded + size;
+  if (state.expanded > kEntityExpansionLimit && !state.failed) {
+    state.failed = true;
+    state.message = "Entity references expand beyond the limit of " +
+                    std::to_string(kEntityExpansionLimit) + " bytes";
+    state.line = context->input != nullptr ? context->input->line : 0;
+    xmlStopParser(context);
+    return nullptr;
+  }
+  return state.failed ? nullptr : entity;
 }
 
 }  // namespace
@@ -73,6 +141,10 @@ std::string TXMLNode::NodeName() const {
 
 bool TXMLNode::IsElement() const {
   return node_ != nullptr && node_->type == XML_ELEMENT_NODE;
+}
+
+bool TXMLNode::IsCommentOrInstruction() const {
+  return node_ != nullptr && (node_->type == XML_COMMENT_NODE || node_->type == XML_PI_NODE);
 }
 
 TXMLNode TXMLNode::FirstChild() const {
@@ -140,19 +212,22 @@ void TXMLDocument::LoadFromFile(const std::string& path) {
     xmlFreeDoc(doc_);
     doc_ = nullptr;
   }
-  FirstError first;
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { xmlInitParser(); });
+  TParseState state;
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (context == nullptr) throw EXMLDocError("Out of memory");
-  xmlSetStructuredErrorFunc(&first, KeepFirstError);
+  context->_private = &state;
+  context->sax->serror = KeepFirstError;
+  context->sax->getEntity = GetBoundedEntity;
   xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                     EncodingOverride(bytes), XML_PARSE_NONET);
-  xmlSetStructuredErrorFunc(nullptr, nullptr);
-  bool wellFormed = context->wellFormed != 0;
+  bool wellFormed = context->wellFormed != 0 && !state.failed;
   xmlFreeParserCtxt(context);
   if (doc == nullptr || !wellFormed || xmlDocGetRootElement(doc) == nullptr) {
     if (doc != nullptr) xmlFreeDoc(doc);
-    std::string message = first.set ? first.message : "The document has no root element";
-    if (first.set) message += " (line " + std::to_string(first.line) + ")";
+    std::string message = state.failed ? state.message : "The document has no root element";
+    if (state.failed) message += " (line " + std::to_string(state.line) + ")";
     throw EXMLDocError(message);
   }
   DropBlankText(reinterpret_cast<xmlNodePtr>(doc));

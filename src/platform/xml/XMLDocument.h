@@ -25,6 +25,8 @@ class TXMLNode {
   explicit operator bool() const { return node_ != nullptr; }
   std::string NodeName() const;
   bool IsElement() const;
+  // A comment or a processing instruction: markup that carries no content.
+  bool IsCommentOrInstruction() const;
 
   TXMLNode FirstChild() const;
   TXMLNode NextSibling() const;

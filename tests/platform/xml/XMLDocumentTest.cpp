@@ -69,3 +69,38 @@ TEST(XMLDocument, ExternalEntitiesAreNeverLoaded) {
   std::string title = doc.DocumentElement().FirstChild().FindChild("item").Child("title").Text();
   EXPECT_EQ(title.find("secret"), std::string::npos);
 }
+
+TEST(XMLDocument, EntityExpansionIsBounded) {
+  TTempFolder folder;
+  std::string big(50000, 'x');
+  std::string uses;
+  for (int i = 0; i < 2000; ++i) uses += "&e;";
+  std::string laughs = "<!ENTITY a \"lol\">";
+  for (char c = 'b'; c <= 'k'; ++c) {
+    std::string refs;
+    for (int i = 0; i < 10; ++i) refs += std::string("&") + static_cast<char>(c - 1) + ";";
+    laughs += std::string("<!ENTITY ") + c + " \"" + refs + "\">";
+  }
+  struct {
+    std::string name, dtd, body;
+  } hostile[] = {
+      {"quadratic", "<!ENTITY e \"" + big + "\">", "<title>" + uses + "</title>"},
+      {"in an attribute", "<!ENTITY e \"" + big + "\">", "<title a=\"" + uses + "\"/>"},
+      {"nested", laughs, "<title>&k;</title>"},
+  };
+  for (const auto& feed : hostile) {
+    WriteBytes(folder / "f.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE rss [" + feed.dtd +
+                                     "]>\n<rss><channel><item>" + feed.body +
+                                     "</item></channel></rss>");
+    TXMLDocument doc;
+    EXPECT_THROW(doc.LoadFromFile(folder / "f.xml"), EXMLDocError) << feed.name;
+  }
+  // A modest use of a declared entity still reads.
+  WriteBytes(folder / "f.xml",
+             "<?xml version=\"1.0\"?>\n<!DOCTYPE rss [<!ENTITY e \"" + std::string(1000, 'y') +
+                 "\">]>\n<rss><channel><item><title>&e;&e;</title></item></channel></rss>");
+  TXMLDocument doc;
+  doc.LoadFromFile(folder / "f.xml");
+  EXPECT_EQ(doc.DocumentElement().FirstChild().FindChild("item").Child("title").Text(),
+            std::string(2000, 'y'));
+}
