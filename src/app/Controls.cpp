@@ -9,6 +9,8 @@
 #include "app/Application.h"
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 QColor ToQColor(TColor color) {
   if ((color & clSystemColor) == clSystemColor) {
     QPalette palette = QApplication::palette();
@@ -273,3 +275,5 @@ void TWinControl::AlignControls() {
     place(c, l, t, w, h);
   }
 }
+
+}  // namespace tidewatch

@@ -5,6 +5,8 @@
 #include "app/Application.h"
 #include "widgets/Edit.h"
 
+namespace tidewatch {
+
 namespace {
 
 // Raises the failure that `code` stands for; a success raises nothing.
@@ -138,3 +140,5 @@ ULONG TRzSendMessage::Compose() {
   freeResolved();
   return result;
 }
+
+}  // namespace tidewatch

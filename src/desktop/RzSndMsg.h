@@ -7,6 +7,8 @@
 #include "app/SysUtils.h"
 #include "platform/mapi/Mapi.h"
 
+namespace tidewatch {
+
 class TEdit;
 class TMemo;
 
@@ -60,3 +62,5 @@ class TRzSendMessage : public TComponent {
   TMemo* messageMemo_ = nullptr;
   LHANDLE session_ = 0;
 };
+
+}  // namespace tidewatch

@@ -4,6 +4,10 @@
 #include "platform/win/RemoteWindows.h"
 #include "platform/win/Windows.h"
 
+namespace tidewatch {
+
+using namespace win;
+
 TacOnlyOne::TacOnlyOne(TComponent* owner) : TacComponent(owner) {}
 
 TacOnlyOne::~TacOnlyOne() {
@@ -44,3 +48,5 @@ void TacOnlyOne::SwitchToPreviousInstance() {
   }
   SetForegroundWindow(previous);
 }
+
+}  // namespace tidewatch

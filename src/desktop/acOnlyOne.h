@@ -4,6 +4,8 @@
 #include "app/acComponent.h"
 #include "platform/win/NamedMutex.h"
 
+namespace tidewatch {
+
 // Keeps a second copy of the program from running beside the first. Once its
 // owner's components are loaded it claims a system-wide name, the application
 // title; a copy that finds the name taken tells so, brings the first copy's
@@ -30,3 +32,5 @@ class TacOnlyOne : public TacComponent {
   HANDLE mutex_ = INVALID_HANDLE;
   bool anotherRunning_ = false;
 };
+
+}  // namespace tidewatch

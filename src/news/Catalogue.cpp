@@ -7,6 +7,8 @@
 #include "news/NewsView.h"
 #include "news/NewsWindow.h"
 
+namespace tidewatch {
+
 const std::vector<TCategory>& Categories() {
   using enum TListLayout;
   static const std::vector<TCategory> catalogue = {
@@ -86,3 +88,5 @@ void PickCategory(TNewsWindow& window, int tag) {
     window.View->SetKindLabel(KindLabel(*category));
   }
 }
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 struct TNewsWindow;
 
 // The categories: each one feed file, one list layout and one entry of the
@@ -52,3 +54,5 @@ std::string LinkFileName(int category, int itemNumber);
 // A category picked in the group bars: the list is emptied and rebuilt from
 // the category's feed under the working folder, then the kind label names it.
 void PickCategory(TNewsWindow& window, int tag);
+
+}  // namespace tidewatch

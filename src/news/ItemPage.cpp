@@ -8,6 +8,8 @@
 #include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
 
+namespace tidewatch {
+
 namespace {
 
 // The link stands in an unquoted attribute: a blank, quote or angle bracket
@@ -68,3 +70,5 @@ void ClickRow(TNewsWindow& window) {
     MessageBox("请您先选择左边列表中您所关注的栏目,谢谢!!", kProductCaption, MB_OK);
   }
 }
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 struct TNewsWindow;
 
 // The folders the item view may show local pictures from: the program's own
@@ -24,3 +26,5 @@ void ShowItemPage(TNewsWindow& window, const std::string& description, const std
 // row marked read. Any failure shows the one message that asks the user to
 // pick a category first.
 void ClickRow(TNewsWindow& window);
+
+}  // namespace tidewatch

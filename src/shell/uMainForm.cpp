@@ -37,6 +37,8 @@
 #include "widgets/StatusBar.h"
 #include "widgets/URLLabel.h"
 
+namespace tidewatch {
+
 namespace {
 constexpr TColor kBarColour = RGB(0xCB, 0xDE, 0xE7);
 constexpr TColor kBodyColour = RGB(0xC4, 0xC4, 0xD9);
@@ -571,3 +573,5 @@ void TfrmMain::RestoreFromTray() {
   Show();
   News.InTray = false;
 }
+
+}  // namespace tidewatch

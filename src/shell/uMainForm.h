@@ -8,6 +8,8 @@
 #include "news/NewsWindow.h"
 #include "widgets/AdvListView.h"
 
+namespace tidewatch {
+
 class TAction;
 class TAdvListView;
 class TBalloonHints;
@@ -170,3 +172,5 @@ class TfrmMain : public TForm, public TNewsView {
   void BuildModelLinks();
   TXMLDocument* xmlDocument_;
 };
+
+}  // namespace tidewatch

@@ -14,6 +14,8 @@
 #include "platform/files/Files.h"
 #include "widgets/ImageList.h"
 
+namespace tidewatch {
+
 namespace {
 
 constexpr int kFilePosition = Qt::UserRole + 1;
@@ -362,3 +364,5 @@ void TAdvListView::SetHeaderLook(int height, TColor color, const TFont& font) {
 void TAdvListView::SetPopupMenu(TPopupMenu* menu) {
   static_cast<ListWidget*>(tree_)->popup = menu;
 }
+
+}  // namespace tidewatch

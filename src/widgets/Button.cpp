@@ -9,6 +9,8 @@
 #include "app/QtBridge.h"
 #include "widgets/Pictures.h"
 
+namespace tidewatch {
+
 TButton::TButton(TComponent* owner) : TControl(owner) {
   auto* button = new QPushButton;
   button->setFocusPolicy(Qt::TabFocus);
@@ -54,3 +56,5 @@ void TButton::SetHotTrack(TColor face) {
                      "QPushButton:disabled { color: #a0a0a0; }")
           .arg(ToQColor(face).name()));
 }
+
+}  // namespace tidewatch

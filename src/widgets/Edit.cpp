@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+namespace tidewatch {
+
 TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
   SetWidget(new QLineEdit);
 }
@@ -32,3 +34,5 @@ void TMemo::SetLines(const std::vector<std::string>& lines) {
   for (const auto& line : lines) list << QString::fromStdString(line);
   static_cast<QPlainTextEdit*>(Widget())->setPlainText(list.join(QLatin1Char('\n')));
 }
+
+}  // namespace tidewatch

@@ -5,6 +5,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 // A one-line text field.
 class TEdit : public TWinControl {
  public:
@@ -20,3 +22,5 @@ class TMemo : public TWinControl {
   std::vector<std::string> Lines() const;
   void SetLines(const std::vector<std::string>& lines);
 };
+
+}  // namespace tidewatch

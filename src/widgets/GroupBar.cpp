@@ -11,6 +11,8 @@
 #include "app/QtBridge.h"
 #include "widgets/ImageList.h"
 
+namespace tidewatch {
+
 namespace {
 
 constexpr int kBorder = 8;
@@ -156,3 +158,5 @@ TRect TGroupBar::ItemRect(const TGroupItem* item) const {
   }
   return {kBorder + 6, top, Width() - 2 * kBorder - 12, kItemHeight};
 }
+
+}  // namespace tidewatch

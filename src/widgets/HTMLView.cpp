@@ -22,6 +22,8 @@
 #include "platform/shell/ShellExecute.h"
 #include "widgets/Pictures.h"
 
+namespace tidewatch {
+
 namespace {
 
 bool IsHexColour(const std::string& value) {
@@ -287,3 +289,5 @@ std::vector<std::string> THTMLView::Links() const {
 void THTMLView::ClickLink(const std::string& href) {
   Guarded(this, [&href] { ShellOpen(href); });
 }
+
+}  // namespace tidewatch

@@ -6,6 +6,8 @@
 
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 namespace {
 class LabelWidget : public QWidget {
  public:
@@ -57,3 +59,5 @@ void TLabel::SetShadowColor(TColor color) {
 void TLabel::CaptionChanged() {
   Widget()->update();
 }
+
+}  // namespace tidewatch

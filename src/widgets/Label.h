@@ -2,6 +2,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 // A line of text, optionally with a shadow and a transparent background.
 class TLabel : public TControl {
  public:
@@ -18,3 +20,5 @@ class TLabel : public TControl {
  private:
   TColor shadowColor_ = clNone;
 };
+
+}  // namespace tidewatch

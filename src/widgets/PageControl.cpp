@@ -5,6 +5,8 @@
 
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 TTabSheet::TTabSheet(TPageControl* pageControl, const std::string& caption)
     : TWinControl(pageControl), pageControl_(pageControl) {
   SetWidget(new QWidget);
@@ -55,3 +57,5 @@ int TPageControl::ActivePageIndex() const {
 void TPageControl::SetActivePageIndex(int index) {
   static_cast<QTabWidget*>(Widget())->setCurrentIndex(index);
 }
+
+}  // namespace tidewatch

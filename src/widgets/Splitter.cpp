@@ -9,6 +9,8 @@
 #include "app/Application.h"
 #include "widgets/Panel.h"
 
+namespace tidewatch {
+
 namespace {
 
 constexpr int kHotSpotLength = 60;
@@ -150,3 +152,5 @@ void TSplitter::Arrange() {
   bar_->setGeometry(0, position_, width, barSize_);
   lower_->SetBounds(0, position_ + barSize_, width, std::max(0, Height() - position_ - barSize_));
 }
+
+}  // namespace tidewatch

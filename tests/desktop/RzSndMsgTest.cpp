@@ -8,6 +8,8 @@
 #include "support/Fakes.h"
 #include "widgets/Edit.h"
 
+using namespace tidewatch;
+
 namespace {
 
 namespace fs = std::filesystem;

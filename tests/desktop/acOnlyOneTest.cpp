@@ -12,6 +12,9 @@
 #include "platform/win/RemoteWindows.h"
 #include "platform/win/Windows.h"
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 extern char** environ;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include "e2e/ProgramFixture.h"
 
+using namespace tidewatch;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -21,6 +21,8 @@
 #include "app/Application.h"
 #include "support/Fakes.h"
 
+namespace tidewatch {
+
 extern char** environ;
 
 // Whether the program's windows go to a real X11 desktop, where a test can
@@ -136,3 +138,5 @@ class ProgramFixture : public testing::Test {
   pid_t pid_ = -1;
   pid_t another_ = -1;
 };
+
+}  // namespace tidewatch

@@ -17,6 +17,8 @@
 #include "support/Fakes.h"
 #include "support/Portal.h"
 
+using namespace tidewatch;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,9 @@
 #include "platform/win/RemoteWindows.h"
 #include "platform/win/Windows.h"
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -6,6 +6,8 @@
 
 #include "app/Application.h"
 
+using namespace tidewatch;
+
 // Test programs that build windows run on the offscreen platform unless told
 // otherwise, also when the build lists their tests. Each has a runtime folder
 // of its own, so that copies run side by side do not take each other for a

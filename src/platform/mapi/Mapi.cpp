@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <mutex>
 
+namespace tidewatch {
+
+using namespace win;
+
 extern char** environ;
 
 namespace {
@@ -171,3 +175,5 @@ ULONG MAPIFreeBuffer(MapiRecipDesc* buffer) {
   delete buffer;
   return SUCCESS_SUCCESS;
 }
+
+}  // namespace tidewatch

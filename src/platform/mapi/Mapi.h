@@ -7,6 +7,8 @@
 
 #include "platform/win/Windows.h"
 
+namespace tidewatch {
+
 // Simple MAPI: hand a prepared mail to the user's own mail program. On this
 // desktop the composer is reached through `xdg-email`; tests put a fake in
 // its place.
@@ -56,12 +58,12 @@ struct MapiMessage {
 
 // Each call answers MAPI_USER_ABORT without doing anything when Simple MAPI
 // is not available; availability is judged once per run.
-ULONG MAPILogon(HWND uiParam, const std::string& profileName, const std::string& password,
+ULONG MAPILogon(win::HWND uiParam, const std::string& profileName, const std::string& password,
                 ULONG flags, LHANDLE& session);
 // A resolved recipient is the caller's to free with MAPIFreeBuffer.
-ULONG MAPIResolveName(LHANDLE session, HWND uiParam, const std::string& name, ULONG flags,
+ULONG MAPIResolveName(LHANDLE session, win::HWND uiParam, const std::string& name, ULONG flags,
                       MapiRecipDesc*& recip);
-ULONG MAPISendMail(LHANDLE session, HWND uiParam, const MapiMessage& message, ULONG flags);
+ULONG MAPISendMail(LHANDLE session, win::HWND uiParam, const MapiMessage& message, ULONG flags);
 ULONG MAPIFreeBuffer(MapiRecipDesc* buffer);
 
 // What stands behind the calls above.
@@ -83,3 +85,5 @@ std::unique_ptr<TSimpleMAPI> MakeDesktopMAPI();
 void SetSimpleMAPI(std::unique_ptr<TSimpleMAPI> mapi);
 // The exit status of `xdg-email` as a MAPI result.
 ULONG MapiResultOfExitStatus(int status);
+
+}  // namespace tidewatch

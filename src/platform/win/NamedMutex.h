@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tidewatch {
+
 // A name held system-wide by one process at a time: a lock file in the
 // user's runtime folder, locked while its holder keeps the handle open and
 // released when the holder closes it or ends.
@@ -19,3 +21,5 @@ std::string NamedObjectFolder();
 // The lock file of a name. It stays when its holder goes: removing it could
 // let two processes lock two different files of one name.
 std::string NamedObjectPath(const std::string& name);
+
+}  // namespace tidewatch

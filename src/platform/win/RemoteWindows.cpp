@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+namespace tidewatch::win {
+
 namespace {
 
 constexpr int kReplyTimeoutMs = 3000;
@@ -251,3 +253,5 @@ bool RemoteBringWindowToTop(HWND hwnd) {
 bool RemoteSetForegroundWindow(HWND hwnd) {
   return Ask(RemoteTitle(hwnd), "FOREGROUND");
 }
+
+}  // namespace tidewatch::win
