@@ -1,5 +1,6 @@
 #include "app/Forms.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -262,6 +263,9 @@ void TForm::CreateHandle() {
   peer.activate = [this] {
     Widget()->raise();
     Widget()->activateWindow();
+    // Wayland lets no program take the foreground by itself; it may ask for
+    // the user's attention.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) QApplication::alert(Widget());
   };
   peer.titleChanged = [this](const std::string& text) {
     Widget()->setWindowTitle(ToQString(text));

@@ -9,6 +9,8 @@
 #include "app/Timers.h"
 #include "common/Portal.h"
 #include "common/common.h"
+#include "desktop/RzSndMsg.h"
+#include "desktop/acOnlyOne.h"
 #include "http/acHTTP.h"
 #include "news/Catalogue.h"
 #include "news/Headlines.h"
@@ -17,6 +19,7 @@
 #include "news/ReadMarks.h"
 #include "news/UpdateCycle.h"
 #include "platform/files/Files.h"
+#include "platform/win/MessageBox.h"
 #include "platform/xml/XMLDocument.h"
 #include "shell/uAbout.h"
 #include "widgets/AdvListView.h"
@@ -159,6 +162,15 @@ void TfrmMain::BuildComponents() {
   acHTTP->TransferBufferSize = 8192;
   acHTTP->SetWaitThread(true);
   acHTTP->OnHTTPError = TacHTTPErrorEvent(this, &TfrmMain::acHTTP_Error);
+
+  OnlyOne = new TacOnlyOne(this);
+  OnlyOne->OnAlreadyExist = TNotifyEvent(this, &TfrmMain::OnlyOneAlreadyExist);
+
+  mailFeedBack = new TRzSendMessage(this);
+  mailFeedBack->ToRecipients = {FeedbackMailbox()};
+  mailFeedBack->Subject = "Rodavia-Tidewatch v.98软件使用意见和反馈";
+  mailtofriend = new TRzSendMessage(this);
+  mailtofriend->Subject = "一个不错的汽车信息浏览软件";
 }
 
 void TfrmMain::BuildTopBar() {
@@ -192,9 +204,9 @@ void TfrmMain::BuildBottomBar() {
     void (TfrmMain::*click)(TObject*);
   };
   const ButtonPlace buttons[] = {
-      {&btnShare, 410, 66, "分享", "将这个软件和你的朋友分享", "share", nullptr},
+      {&btnShare, 410, 66, "分享", "将这个软件和你的朋友分享", "share", &TfrmMain::btnShareClick},
       {&btnFeedback, 480, 67, "反馈", "把您的意见和建议通过\r\n电子邮件给我们", "feedback",
-       nullptr},
+       &TfrmMain::btnFeedbackClick},
       {&btnAbout, 550, 67, "关于", "显示关于本软件的信息", "about", &TfrmMain::btnAboutClick},
       {&btnHome, 620, 66, "网站", kHomeHint, "home", &TfrmMain::btnHomeClick},
   };
@@ -370,6 +382,11 @@ void TfrmMain::FormCreate(TObject*) {
   if (FileExists(firstFeed)) ShowCategoryList(News, 1, firstFeed);
 }
 
+void TfrmMain::OnlyOneAlreadyExist(TObject*) {
+  MessageBox(std::string(kApplicationTitle) + "已经在运行中", kPromptCaption,
+             MB_OK | MB_ICONINFORMATION);
+}
+
 void TfrmMain::FormCloseQuery(TObject*, bool& canClose) {
   News.ReadMarks.Save(ReadStatePath());
   canClose = true;
@@ -422,6 +439,14 @@ void TfrmMain::actLinkToRodaviaExecute(TObject*) {
 
 void TfrmMain::btnHomeClick(TObject*) {
   OpenWithShell(ClickThroughPrefix() + "http://" + PortalHost() + "/");
+}
+
+void TfrmMain::btnFeedbackClick(TObject*) {
+  mailFeedBack->Send();
+}
+
+void TfrmMain::btnShareClick(TObject*) {
+  mailtofriend->Send();
 }
 
 void TfrmMain::btnAboutClick(TObject*) {

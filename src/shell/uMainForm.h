@@ -35,6 +35,8 @@ class TTimer;
 class TURLLabel;
 class TacHTTP;
 class TXMLDocument;
+class TacOnlyOne;
+class TRzSendMessage;
 
 // The main window: its layout, the handlers that call into the News
 // operations, and its answers to what they ask of it.
@@ -93,6 +95,9 @@ class TfrmMain : public TForm, public TNewsView {
   TImageList* ImageListView;
   TTimer* TimerBigTitle;
   TacHTTP* acHTTP;
+  TacOnlyOne* OnlyOne;
+  TRzSendMessage* mailFeedBack;
+  TRzSendMessage* mailtofriend;
   TURLLabel* RzURLLabel[16];
   TAction* actGetXML;
   TAction* actHelp;
@@ -110,6 +115,7 @@ class TfrmMain : public TForm, public TNewsView {
 
   void FormCreate(TObject* sender);
   void FormCloseQuery(TObject* sender, bool& canClose);
+  void OnlyOneAlreadyExist(TObject* sender);
   void item01_Click(TObject* sender);
   void listviewNewsClick(TObject* sender);
   void listviewNewsDrawItemProp(TObject* sender, int itemindex, int subitemindex,
@@ -121,6 +127,8 @@ class TfrmMain : public TForm, public TNewsView {
   void actLinkToRodaviaExecute(TObject* sender);
   void btnHomeClick(TObject* sender);
   void btnAboutClick(TObject* sender);
+  void btnFeedbackClick(TObject* sender);
+  void btnShareClick(TObject* sender);
   void Image1Click(TObject* sender);
   void Image2Click(TObject* sender);
   void Image3Click(TObject* sender);

@@ -12,6 +12,7 @@
 #include "news/Catalogue.h"
 #include "news/ItemPage.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/mapi/Mapi.h"
 #include "shell/uMainForm.h"
 #include "support/Fakes.h"
 #include "widgets/AdvListView.h"
@@ -297,6 +298,34 @@ TEST_F(MainFormTest, CarModelLinksGoToTheMallWithTheirQueriesUnencoded) {
   EXPECT_EQ(shell.Opened, std::vector<std::string>{first.URL()});
   EXPECT_TRUE(first.Visited());
   EXPECT_FALSE(form->RzURLLabel[1]->Visited());
+}
+
+TEST_F(MainFormTest, TheMailButtonsOpenTheComposerWithTheirRecipientsAndSubjects) {
+  TFakeMAPI mapi;
+  auto form = Start();
+  form->btnFeedback->Click();
+  form->btnShare->Click();
+  ASSERT_EQ(mapi.Sent.size(), 2u);
+  EXPECT_EQ(mapi.Sent[0].Subject, "Rodavia-Tidewatch v.98软件使用意见和反馈");
+  EXPECT_EQ(mapi.Sent[0].Recipients, std::vector<std::string>{"1:SMTP:" + FeedbackMailbox()});
+  EXPECT_EQ(mapi.Sent[1].Subject, "一个不错的汽车信息浏览软件");
+  EXPECT_TRUE(mapi.Sent[1].Recipients.empty());
+  EXPECT_EQ(mapi.Sent[0].Text + mapi.Sent[1].Text, "");
+  // Cancelled in the mail program, or no mail program: nothing shows.
+  mapi.SendResult = MAPI_USER_ABORT;
+  form->btnFeedback->Click();
+  mapi.SendResult = MAPI_E_FAILURE;
+  form->btnShare->Click();
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, "MAPI: General Failure. ErrorCode = 2.");
+}
+
+TEST_F(MainFormTest, WithoutAMailProgramTheFeedbackButtonShowsNothing) {
+  TFakeMAPI mapi(false);
+  auto form = Start();
+  form->btnFeedback->Click();
+  EXPECT_TRUE(mapi.Calls.empty());
+  EXPECT_TRUE(boxes.Calls.empty());
 }
 
 namespace {
