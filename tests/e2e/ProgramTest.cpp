@@ -137,7 +137,9 @@ TEST_F(ProgramTest, AHostileFeedOpensNothingOutsideTheProgramsFolders) {
                  "&lt;a href=file:///etc/shadow&gt;s&lt;/a&gt;</description></item>"
                  "</channel></rss>");
   std::string trace = outside / "trace.log";
-  Start("tidewatch", {"strace", "-f", "-e", "trace=openat", "-o", trace});
+  // The leak checker of a sanitized build cannot run under a tracer.
+  Start("tidewatch",
+        {"strace", "-f", "-e", "trace=openat", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", trace});
   ASSERT_TRUE(WaitFor("tempContent.html"));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   // strace leaves its program running when it is told to stop itself; the
