@@ -273,3 +273,25 @@ void TWinControl::AlignControls() {
     place(c, l, t, w, h);
   }
 }
+
+void TControl::SetAccessibleName(const std::string& name) {
+  widget_->setAccessibleName(ToQString(name));
+}
+
+std::string TControl::AccessibleName() const {
+  return FromQString(widget_->accessibleName());
+}
+
+void TControl::SetFocus() {
+  widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool TControl::Focused() const {
+  return widget_->hasFocus();
+}
+
+void SetTabOrder(const std::vector<TControl*>& controls) {
+  for (size_t i = 1; i < controls.size(); ++i) {
+    QWidget::setTabOrder(controls[i - 1]->Widget(), controls[i]->Widget());
+  }
+}

@@ -58,6 +58,12 @@ class TControl : public TComponent {
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor cursor);
 
+  // The name a screen reader announces the control by.
+  void SetAccessibleName(const std::string& name);
+  std::string AccessibleName() const;
+  void SetFocus();
+  bool Focused() const;
+
   // Runs the click as a user's click would: OnClick under the error box.
   virtual void Click();
   TNotifyEvent OnClick;
@@ -121,6 +127,9 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* control);
   std::vector<TControl*> controls_;
 };
+
+// The order in which Tab moves the focus through these controls.
+void SetTabOrder(const std::vector<TControl*>& controls);
 
 // Puts a control made for a window's layout on its parent at its bounds,
 // aligned when asked, and gives it back.

@@ -389,6 +389,18 @@ void TForm::SetClientSize(int width, int height) {
   FrameResized();
 }
 
+void TForm::SetMinClientSize(int width, int height) {
+  minWidth_ = width + 2 * FrameSize();
+  minHeight_ = height + 2 * FrameSize() + CaptionSize();
+  Widget()->setMinimumSize(minWidth_, minHeight_);
+  SetBounds(Left(), Top(), Width(), Height());
+  FrameResized();
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  TWinControl::SetBounds(left, top, std::max(width, minWidth_), std::max(height, minHeight_));
+}
+
 void TForm::SetBorderStyle(TFormBorderStyle style) {
   if (style == borderStyle_) return;
   int clientWidth = ClientWidth(), clientHeight = ClientHeight();

@@ -24,3 +24,7 @@ void ShowItemPage(TNewsWindow& window, const std::string& description, const std
 // row marked read. Any failure shows the one message that asks the user to
 // pick a category first.
 void ClickRow(TNewsWindow& window);
+
+// Enter on a row: the row's item opens on the portal, through the
+// click-through, as the page's button leads. Fails as a click does.
+void OpenRowOnPortal(TNewsWindow& window);

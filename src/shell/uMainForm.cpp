@@ -39,6 +39,10 @@ constexpr TColor kBarColour = RGB(0xCB, 0xDE, 0xE7);
 constexpr TColor kBodyColour = RGB(0xC4, 0xC4, 0xD9);
 constexpr TColor kButtonFace = RGB(0xF4, 0xF4, 0xF0);
 const char* const kHomeHint = "访问Tidewatch的主站点，下载最新版本";
+// The smallest client area in which the splitter's panes keep their minimums
+// (60 + 7 + 200 between the bars) and the headline line keeps a useful width.
+constexpr int kMinClientWidth = 484;
+constexpr int kMinClientHeight = 48 + 19 + 4 + 38 + 60 + 7 + 200;
 
 TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, int top, int width,
                int height, const std::string& hint, void (TfrmMain::*click)(TObject*)) {
@@ -88,6 +92,9 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   BuildCategoryPanel();
   BuildReadingArea();
   BuildProgressPanel();
+  SetMinClientSize(kMinClientWidth, kMinClientHeight);
+  SetTabOrder({listviewNews, htmlviewMain, btnShare, btnFeedback, btnAbout, btnHome});
+  listviewNews->SetFocus();
 
   News.View = this;
   News.XMLDocument = xmlDocument_;
@@ -311,11 +318,15 @@ void TfrmMain::BuildReadingArea() {
   listviewNews->OnClick = TNotifyEvent(this, &TfrmMain::listviewNewsClick);
   listviewNews->OnDrawItemProp = TDrawItemPropEvent(this, &TfrmMain::listviewNewsDrawItemProp);
   listviewNews->SetPopupMenu(popmenuListview);
+  listviewNews->OnKeyDown = TEvent<TObject*, int&>(this, &TfrmMain::listviewNewsKeyDown);
 
   RzPageControl2 = Place(new TPageControl(this), lower, 0, 242, 510, 30, alBottom);
   RzPageControl2->SetTabsVisible(false);
   tabBottomInfo1 = new TTabSheet(RzPageControl2, "");
   tabBottomInfo1->SetColor(kBarColour);
+  // Sized as the page control will lay it out, so the headline, anchored to
+  // its right edge, keeps its distance from it.
+  tabBottomInfo1->SetBounds(0, 0, 510, 30);
   imageBigTitleRD = Place(new TImage(this), tabBottomInfo1, 3, 4, 18, 18);
   imageBigTitleRD->LoadFromFile(":/pictures/bigtitle.png");
   imageBigTitleRD->SetCursor(crHandPoint);
@@ -330,7 +341,12 @@ void TfrmMain::BuildReadingArea() {
   lblBigTitle->SetHint("汽车要闻");
   lblBigTitle->SetShowHint(true);
   lblBigTitle->SetCaption("新车、报价、买车、新闻尽在Rodavia");
+  lblBigTitle->SetEllipsis(true);
+  lblBigTitle->SetAnchors(akLeft | akTop | akRight);
   lblBigTitle->OnClick = TNotifyEvent(this, &TfrmMain::lblBigTitleClick);
+  // The title under the pointer stays, so a click shows the one read.
+  lblBigTitle->OnMouseEnter = [this](TObject*) { headlineHeld_ = true; };
+  lblBigTitle->OnMouseLeave = [this](TObject*) { headlineHeld_ = false; };
 
   RzPageControl3 = Place(new TPageControl(this), lower, 0, 0, 510, 242, alClient);
   RzPageControl3->SetTabsVisible(false);
@@ -381,6 +397,17 @@ void TfrmMain::listviewNewsClick(TObject*) {
   ClickRow(News);
 }
 
+void TfrmMain::listviewNewsKeyDown(TObject*, int& key) {
+  if (key == VK_RETURN) {
+    OpenRowOnPortal(News);
+  } else if (key == VK_SPACE) {
+    htmlviewMain->ScrollPage();
+  } else {
+    return;
+  }
+  key = 0;
+}
+
 void TfrmMain::listviewNewsDrawItemProp(TObject*, int itemindex, int subitemindex, TOwnerDrawState,
                                         TBrush&, TFont& font, const std::string&) {
   DrawItemProp(News, itemindex, subitemindex, font);
@@ -395,6 +422,7 @@ void TfrmMain::acHTTP_Error(TObject*, int errorCode, TStream*) {
 }
 
 void TfrmMain::TimerBigTitleTimer(TObject*) {
+  if (headlineHeld_) return;
   TickHeadline(News);
 }
 
@@ -488,6 +516,20 @@ void TfrmMain::ShowPage(const std::string& path) {
 
 void TfrmMain::SetKindLabel(const std::string& label) {
   lblKind->SetCaption(label);
+}
+
+void TfrmMain::ShowCategory(int tag) {
+  for (TGroupBar* bar : CategoryBars) {
+    for (TGroup* group : bar->Groups()) {
+      for (TGroupItem* item : group->Items()) {
+        if (item->Tag() != tag) continue;
+        auto* sheet = static_cast<TTabSheet*>(bar->Parent());
+        for (int page = 0; page < RzPageControl1->PageCount(); ++page) {
+          if (RzPageControl1->Page(page) == sheet) RzPageControl1->SetActivePageIndex(page);
+        }
+      }
+    }
+  }
 }
 
 void TfrmMain::SetStatusText(const std::string& text) {

@@ -110,6 +110,7 @@ class TfrmMain : public TForm, public TNewsView {
   void FormCloseQuery(TObject* sender, bool& canClose);
   void item01_Click(TObject* sender);
   void listviewNewsClick(TObject* sender);
+  void listviewNewsKeyDown(TObject* sender, int& key);
   void listviewNewsDrawItemProp(TObject* sender, int itemindex, int subitemindex,
                                 TOwnerDrawState state, TBrush& brush, TFont& font,
                                 const std::string& itemText);
@@ -136,6 +137,7 @@ class TfrmMain : public TForm, public TNewsView {
   void ShowRowRead(int row) override;
   void ShowPage(const std::string& path) override;
   void SetKindLabel(const std::string& label) override;
+  void ShowCategory(int tag) override;
   void SetStatusText(const std::string& text) override;
   void SetHeadline(const std::string& title) override;
   void StartTicker() override;
@@ -161,4 +163,6 @@ class TfrmMain : public TForm, public TNewsView {
   void BuildProgressPanel();
   void BuildModelLinks();
   TXMLDocument* xmlDocument_;
+  // The pointer rests on the headline: the ticker leaves it alone.
+  bool headlineHeld_ = false;
 };

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/Application.h"
+#include "news/Catalogue.h"
 #include "platform/files/Files.h"
 #include "shell/uMainForm.h"
 #include "shell/uSplash.h"
@@ -42,5 +43,15 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) application.ProcessMessages();
     main.Widget()->grab().save(QString::fromStdString(out + tabs[page]));
   }
+  // The list in its other two layouts, then the smallest window.
+  for (auto [tag, name] : {std::pair{6, "main-price.png"}, std::pair{9, "main-forum.png"}}) {
+    PickCategory(main.News, tag);
+    for (int i = 0; i < 5; ++i) application.ProcessMessages();
+    main.Widget()->grab().save(QString::fromStdString(out + name));
+  }
+  main.SetBounds(main.Left(), main.Top(), 1, 1);
+  main.FrameResized();
+  for (int i = 0; i < 5; ++i) application.ProcessMessages();
+  main.Widget()->grab().save(QString::fromStdString(out + "main-smallest.png"));
   return 0;
 }
