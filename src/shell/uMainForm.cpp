@@ -17,6 +17,7 @@
 #include "news/ReadMarks.h"
 #include "news/UpdateCycle.h"
 #include "platform/files/Files.h"
+#include "platform/win/MessageBox.h"
 #include "platform/xml/XMLDocument.h"
 #include "shell/uAbout.h"
 #include "widgets/AdvListView.h"
@@ -434,8 +435,11 @@ void TfrmMain::imageBigTitleRDClick(TObject*) {
   ClickHeadlineIcon(News);
 }
 
+// Without a viewer for text files the command would do nothing at all.
 void TfrmMain::actHelpExecute(TObject*) {
-  OpenWithShell(WorkingFolder() + "help.txt");
+  if (!OpenWithShell(WorkingFolder() + "help.txt")) {
+    MessageBox("无法打开帮助文件help.txt，请安装文本查看器。", "提示", MB_OK | MB_ICONINFORMATION);
+  }
 }
 
 void TfrmMain::actExitExecute(TObject*) {

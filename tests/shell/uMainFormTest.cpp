@@ -178,6 +178,19 @@ TEST_F(MainFormTest, HelpOpensTheWorkingFoldersHelpText) {
   form->actHelp->Execute();
   std::filesystem::current_path(folder.Path());
   EXPECT_EQ(shell.Opened, std::vector<std::string>{elsewhere / "help.txt"});
+  EXPECT_TRUE(boxes.Calls.empty());
+
+  shell.Accept = false;
+  form->actHelp->Execute();
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, "无法打开帮助文件help.txt，请安装文本查看器。");
+  EXPECT_EQ(boxes.Calls[0].Caption, "提示");
+}
+
+TEST_F(MainFormTest, TheHelpTextIsShippedInUTF8) {
+  std::string text = ReadBytes(std::string(TIDEWATCH_DATA) + "/help.txt");
+  EXPECT_TRUE(QString::fromUtf8(text).toUtf8().toStdString() == text);
+  EXPECT_NE(text.find("使用帮助"), std::string::npos);
 }
 
 TEST_F(MainFormTest, TheWindowHasItsLayoutSizes) {

@@ -2,6 +2,8 @@
 // for a person to look at: grab <program folder> <output folder>.
 
 #include <QApplication>
+#include <QMenu>
+#include <QTextBrowser>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "platform/files/Files.h"
 #include "shell/uMainForm.h"
 #include "shell/uSplash.h"
+#include "widgets/HTMLView.h"
 #include "widgets/PageControl.h"
 
 int main(int argc, char** argv) {
@@ -49,6 +52,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) application.ProcessMessages();
     main.Widget()->grab().save(QString::fromStdString(out + name));
   }
+  auto* browser = static_cast<QTextBrowser*>(main.htmlviewMain->Widget());
+  browser->selectAll();
+  QMenu* menu = browser->createStandardContextMenu();
+  menu->adjustSize();
+  menu->grab().save(QString::fromStdString(out + "item-view-menu.png"));
+  delete menu;
   main.SetBounds(main.Left(), main.Top(), 1, 1);
   main.FrameResized();
   for (int i = 0; i < 5; ++i) application.ProcessMessages();
