@@ -559,6 +559,15 @@ int TForm::ShowModal() {
   modalResult_ = mrNone;
   QEventLoop loop;
   modalLoop_ = &loop;
+  // A dialog of a window stays with that window: above it, over its middle,
+  // and on a compositor that places windows itself, tied to it.
+  if (auto* owner = dynamic_cast<TForm*>(Owner());
+      owner != nullptr && owner->Widget()->isVisible()) {
+    Widget()->winId();
+    Widget()->windowHandle()->setTransientParent(owner->Widget()->windowHandle());
+    SetBounds(owner->Left() + (owner->Width() - Width()) / 2,
+              owner->Top() + (owner->Height() - Height()) / 2, Width(), Height());
+  }
   Widget()->setWindowModality(Qt::ApplicationModal);
   Show();
   if (Widget()->isVisible()) loop.exec();

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <filesystem>
 
 #include "app/ActnList.h"
@@ -542,4 +544,36 @@ TEST_F(MainFormTest, AMissingFeedDeclinedLeavesTheWelcomePage) {
   ItemOf(*form, 2)->Click();
   EXPECT_EQ(form->htmlviewMain->LocationURL(), folder / "db/welcome.htm");
   EXPECT_EQ(form->listviewNews->RowCount(), 0);
+}
+
+TEST_F(MainFormTest, MessageBoxesAndTheAboutBoxStayWithTheMainWindow) {
+  auto form = Start();
+  form->Show();
+  SetMessageBoxHandler({});
+  QRect window = form->Widget()->geometry();
+  struct TSeen {
+    QWidget* parent = nullptr;
+    QWindow* transientParent = nullptr;
+    QRect frame;
+    Qt::WindowFlags flags;
+  };
+  auto see = [](TSeen& seen) {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    seen = {box->parentWidget(), box->windowHandle()->transientParent(), box->frameGeometry(),
+            box->windowFlags()};
+    box->close();
+  };
+  TSeen message, about;
+  QTimer::singleShot(0, [&] { see(message); });
+  MessageBox("请您先选择左边列表中您所关注的栏目,谢谢!!", "Rodavia-Tidewatch", MB_OK);
+  QTimer::singleShot(0, [&] { see(about); });
+  form->btnAbout->Click();
+
+  EXPECT_EQ(message.parent, form->Widget());
+  EXPECT_FALSE(message.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(about.transientParent, form->Widget()->windowHandle());
+  for (const TSeen& seen : {message, about}) {
+    EXPECT_LE((seen.frame.center() - window.center()).manhattanLength(), 2);
+  }
 }
