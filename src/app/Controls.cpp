@@ -1,5 +1,7 @@
 #include "app/Controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
@@ -272,6 +274,28 @@ void TWinControl::AlignControls() {
     }
     place(c, l, t, w, h);
   }
+}
+
+namespace {
+constexpr const char* kRoleProperty = "accessibleRole";
+
+// Widgets that draw themselves are announced in the role their control gave.
+QAccessibleInterface* RoleFactory(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  QVariant role = widget != nullptr ? widget->property(kRoleProperty) : QVariant();
+  if (!role.isValid()) return nullptr;
+  return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+}
+}  // namespace
+
+void TControl::SetAccessibleRole(TAccessibleRole role) {
+  static const bool installed = [] {
+    QAccessible::installFactory(RoleFactory);
+    return true;
+  }();
+  (void)installed;
+  QAccessible::Role roles[] = {QAccessible::StaticText, QAccessible::Link, QAccessible::List};
+  widget_->setProperty(kRoleProperty, static_cast<int>(roles[role]));
 }
 
 void TControl::SetAccessibleName(const std::string& name) {

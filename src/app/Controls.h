@@ -13,6 +13,9 @@ class TWinControl;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchor : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+// What a screen reader announces a control as, where the toolkit's widget
+// does not say so itself.
+enum TAccessibleRole { arStaticText, arLink, arList };
 
 // A control of a window: a toolkit widget placed by bounds or alignment
 // inside its parent, with the properties the layouts set.
@@ -61,6 +64,8 @@ class TControl : public TComponent {
   // The name a screen reader announces the control by.
   void SetAccessibleName(const std::string& name);
   std::string AccessibleName() const;
+  // Set before the control is first announced.
+  void SetAccessibleRole(TAccessibleRole role);
   void SetFocus();
   bool Focused() const;
 

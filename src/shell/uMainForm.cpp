@@ -53,6 +53,9 @@ TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, 
   image->SetCursor(crHandPoint);
   image->SetHint(hint);
   image->SetShowHint(true);
+  // Announced by the hint's words, not by the address it may start with.
+  image->SetAccessibleRole(arLink);
+  image->SetAccessibleName(hint.substr(hint.find_last_of('\n') + 1));
   image->OnClick = TNotifyEvent(form, click);
   return image;
 }
@@ -233,6 +236,7 @@ void TfrmMain::BuildCategoryPanel() {
     int height = 11;
     for (const TCategoryGroup& group : tabs[i].Groups) height += GroupHeight(group) + 14;
     TGroupBar* bar = Place(new TGroupBar(this), sheets[i], 6, 6, 158, height);
+    bar->SetAccessibleName(tabs[i].Caption + "栏目");
     bar->SetSmallImages(ImageListBarSmall);
     const TColor face = faces[std::min(i, std::size(faces) - 1)];
     for (const TCategoryGroup& group : tabs[i].Groups) {
@@ -252,7 +256,11 @@ void TfrmMain::BuildCategoryPanel() {
   TTabSheet* tabBuy = sheets.at(1);
   TTabSheet* tabBbs = sheets.at(2);
 
+  for (int page = 0; page < RzPageControl1->PageCount(); ++page) {
+    if (RzPageControl1->Page(page) == tabBbs) RzPageControl1->SetTabAccessibleName(page, "BBS论坛");
+  }
   RzGroupBar4 = Place(new TGroupBar(this), tabModels, 6, 6, 158, 419);
+  RzGroupBar4->SetAccessibleName("车型");
   RzGroupBar4->SetSmallImages(ImageListBarSmall);
   BuildModelLinks();
 
@@ -286,6 +294,8 @@ void TfrmMain::BuildModelLinks() {
     label->SetURL(ClickThroughPrefix() + MallSiteURL() + "/" + model.Path);
     label->SetHint(hint);
     label->SetShowHint(true);
+    label->SetAccessibleRole(arLink);
+    label->SetAccessibleName(model.Caption);
     RzURLLabel[i] = label;
   }
 }
@@ -319,6 +329,7 @@ void TfrmMain::BuildReadingArea() {
   listviewNews->OnClick = TNotifyEvent(this, &TfrmMain::listviewNewsClick);
   listviewNews->OnDrawItemProp = TDrawItemPropEvent(this, &TfrmMain::listviewNewsDrawItemProp);
   listviewNews->SetPopupMenu(popmenuListview);
+  listviewNews->SetAccessibleName("新闻列表");
   listviewNews->OnKeyDown = TEvent<TObject*, int&>(this, &TfrmMain::listviewNewsKeyDown);
 
   RzPageControl2 = Place(new TPageControl(this), lower, 0, 242, 510, 30, alBottom);
@@ -333,6 +344,8 @@ void TfrmMain::BuildReadingArea() {
   imageBigTitleRD->SetCursor(crHandPoint);
   imageBigTitleRD->SetHint("鼠标点击，直接上Rodavia\r\n查看此条新闻！");
   imageBigTitleRD->SetShowHint(true);
+  imageBigTitleRD->SetAccessibleRole(arLink);
+  imageBigTitleRD->SetAccessibleName("上Rodavia查看此条新闻");
   imageBigTitleRD->Hide();
   imageBigTitleRD->OnClick = TNotifyEvent(this, &TfrmMain::imageBigTitleRDClick);
   lblBigTitle = Place(new TLabel(this), tabBottomInfo1, 24, 3, 480, 24);
@@ -341,6 +354,8 @@ void TfrmMain::BuildReadingArea() {
   lblBigTitle->SetCursor(crHandPoint);
   lblBigTitle->SetHint("汽车要闻");
   lblBigTitle->SetShowHint(true);
+  lblBigTitle->SetAccessibleRole(arLink);
+  lblBigTitle->SetAccessibleName("头条新闻");
   lblBigTitle->SetCaption("新车、报价、买车、新闻尽在Rodavia");
   lblBigTitle->SetEllipsis(true);
   lblBigTitle->SetAnchors(akLeft | akTop | akRight);
@@ -354,6 +369,7 @@ void TfrmMain::BuildReadingArea() {
   tabInfo1 = new TTabSheet(RzPageControl3, "");
   htmlviewMain = Place(new THTMLView(this), tabInfo1, 0, 0, 510, 242, alClient);
   htmlviewMain->SetPictureFolders(ItemPictureFolders());
+  htmlviewMain->SetAccessibleName("新闻内容");
 }
 
 void TfrmMain::BuildProgressPanel() {

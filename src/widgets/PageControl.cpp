@@ -55,3 +55,7 @@ int TPageControl::ActivePageIndex() const {
 void TPageControl::SetActivePageIndex(int index) {
   static_cast<QTabWidget*>(Widget())->setCurrentIndex(index);
 }
+
+void TPageControl::SetTabAccessibleName(int index, const std::string& name) {
+  static_cast<QTabWidget*>(Widget())->tabBar()->setAccessibleTabName(index, ToQString(name));
+}

@@ -29,6 +29,8 @@ class TPageControl : public TWinControl {
   TTabSheet* Page(int index) const;
   int ActivePageIndex() const;
   void SetActivePageIndex(int index);
+  // What a screen reader calls a tab, where its caption is not enough.
+  void SetTabAccessibleName(int index, const std::string& name);
 
  private:
   friend class TTabSheet;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -575,5 +576,52 @@ TEST_F(MainFormTest, MessageBoxesAndTheAboutBoxStayWithTheMainWindow) {
   EXPECT_EQ(about.transientParent, form->Widget()->windowHandle());
   for (const TSeen& seen : {message, about}) {
     EXPECT_LE((seen.frame.center() - window.center()).manhattanLength(), 2);
+  }
+}
+
+TEST_F(MainFormTest, EveryControlAUserCanReachIsAnnouncedInChinese) {
+  auto form = Start();
+  std::vector<TControl*> controls = {form->listviewNews,    form->htmlviewMain, form->lblBigTitle,
+                                     form->imageBigTitleRD, form->btnGetXML,    form->btnHelp,
+                                     form->btnShare,        form->btnFeedback,  form->btnAbout,
+                                     form->btnHome,         form->Image1,       form->Image2,
+                                     form->Image3,          form->Image4,       form->Image5,
+                                     form->Image7,          form->Image8,       form->RzGroupBar4};
+  for (TGroupBar* bar : form->CategoryBars) controls.push_back(bar);
+  for (TURLLabel* label : form->RzURLLabel) controls.push_back(label);
+  std::vector<QAccessibleInterface*> announced;
+  for (TControl* control : controls) {
+    announced.push_back(QAccessible::queryAccessibleInterface(control->Widget()));
+  }
+  int items = 0;
+  for (TGroupBar* bar : form->CategoryBars) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bar->Widget());
+    for (int i = 0; i < list->childCount(); ++i, ++items) announced.push_back(list->child(i));
+  }
+  EXPECT_EQ(items, 15);
+  QAccessibleInterface* pages =
+      QAccessible::queryAccessibleInterface(form->RzPageControl1->Widget());
+  int tabs = 0;
+  for (int c = 0; c < pages->childCount(); ++c) {
+    QAccessibleInterface* bar = pages->child(c);
+    if (bar->role() != QAccessible::PageTabList) continue;
+    for (int i = 0; i < bar->childCount(); ++i) {
+      // The bar's scroll buttons are never shown.
+      if (bar->child(i)->role() != QAccessible::PageTab) continue;
+      announced.push_back(bar->child(i));
+      ++tabs;
+    }
+  }
+  EXPECT_EQ(tabs, 4);
+
+  for (QAccessibleInterface* a : announced) {
+    ASSERT_NE(a, nullptr);
+    QString name = a->text(QAccessible::Name);
+    bool chinese = std::any_of(name.begin(), name.end(), [](QChar c) {
+      return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF;
+    });
+    EXPECT_TRUE(chinese) << name.toStdString();
+    EXPECT_NE(a->role(), QAccessible::NoRole) << name.toStdString();
+    EXPECT_NE(a->role(), QAccessible::Client) << name.toStdString();
   }
 }
