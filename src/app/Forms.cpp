@@ -298,6 +298,9 @@ void TForm::ShowReal(int command) {
       widget->show();
       break;
   }
+  if (command != SW_HIDE && activeControl_ != nullptr && widget->focusWidget() == nullptr) {
+    activeControl_->SetFocus();
+  }
 }
 
 LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

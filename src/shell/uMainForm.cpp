@@ -98,7 +98,7 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   BuildProgressPanel();
   SetMinClientSize(kMinClientWidth, kMinClientHeight);
   SetTabOrder({listviewNews, htmlviewMain, btnShare, btnFeedback, btnAbout, btnHome});
-  listviewNews->SetFocus();
+  SetActiveControl(listviewNews);
 
   News.View = this;
   News.XMLDocument = xmlDocument_;
@@ -256,9 +256,7 @@ void TfrmMain::BuildCategoryPanel() {
   TTabSheet* tabBuy = sheets.at(1);
   TTabSheet* tabBbs = sheets.at(2);
 
-  for (int page = 0; page < RzPageControl1->PageCount(); ++page) {
-    if (RzPageControl1->Page(page) == tabBbs) RzPageControl1->SetTabAccessibleName(page, "BBS论坛");
-  }
+  RzPageControl1->SetTabAccessibleName(RzPageControl1->PageIndex(tabBbs), "BBS论坛");
   RzGroupBar4 = Place(new TGroupBar(this), tabModels, 6, 6, 158, 419);
   RzGroupBar4->SetAccessibleName("车型");
   RzGroupBar4->SetSmallImages(ImageListBarSmall);
@@ -544,9 +542,8 @@ void TfrmMain::ShowCategory(int tag) {
       for (TGroupItem* item : group->Items()) {
         if (item->Tag() != tag) continue;
         auto* sheet = static_cast<TTabSheet*>(bar->Parent());
-        for (int page = 0; page < RzPageControl1->PageCount(); ++page) {
-          if (RzPageControl1->Page(page) == sheet) RzPageControl1->SetActivePageIndex(page);
-        }
+        RzPageControl1->SetActivePageIndex(RzPageControl1->PageIndex(sheet));
+        return;
       }
     }
   }

@@ -74,8 +74,8 @@ class CellDelegate : public QStyledItemDelegate {
     QString text = QFontMetrics(face).elidedText(item->text(index.column()), Qt::ElideRight,
                                                  area.width(), Qt::TextSingleLine);
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    if ((option.state & QStyle::State_HasFocus) != 0 && tree->hasFocus()) {
-      DrawFocusMark(*painter, option.rect, index.column() == 0,
+    if (tree->hasFocus() && tree->currentIndex().row() == index.row()) {
+      DrawFocusMark(*painter, option.rect, ToQColor(font.Color), index.column() == 0,
                     index.column() == tree->columnCount() - 1);
     }
     painter->restore();
@@ -98,9 +98,11 @@ class CellDelegate : public QStyledItemDelegate {
     return true;
   }
 
-  // A dotted frame around the focused row, drawn a cell at a time.
-  static void DrawFocusMark(QPainter& painter, const QRect& cell, bool first, bool last) {
-    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
+  // A dotted frame around the focused row, drawn a cell at a time in the
+  // colour of its text, so it shows on a selected row too.
+  static void DrawFocusMark(QPainter& painter, const QRect& cell, const QColor& colour, bool first,
+                            bool last) {
+    painter.setPen(QPen(colour, 1, Qt::DotLine));
     QRect r = cell.adjusted(0, 0, -1, -1);
     painter.drawLine(r.topLeft(), r.topRight());
     painter.drawLine(r.bottomLeft(), r.bottomRight());
@@ -189,6 +191,7 @@ class ListWidget : public QTreeWidget {
     QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(event);
     if (currentItem() != nullptr && currentItem() != before) {
+      // Selected too when a modifier moved only the current row.
       setCurrentItem(currentItem());
       list_->Click();
     }

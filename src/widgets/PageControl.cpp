@@ -2,6 +2,7 @@
 
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "app/QtBridge.h"
 
@@ -46,6 +47,11 @@ int TPageControl::PageCount() const {
 
 TTabSheet* TPageControl::Page(int index) const {
   return index >= 0 && index < PageCount() ? pages_[index] : nullptr;
+}
+
+int TPageControl::PageIndex(const TTabSheet* page) const {
+  auto found = std::find(pages_.begin(), pages_.end(), page);
+  return found != pages_.end() ? static_cast<int>(found - pages_.begin()) : -1;
 }
 
 int TPageControl::ActivePageIndex() const {

@@ -246,7 +246,7 @@ TEST_F(MainFormTest, ShortcutsWorkWithTheFocusInTheList) {
   form->Show();
   form->Widget()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
-  form->listviewNews->Widget()->setFocus();
+  EXPECT_TRUE(form->listviewNews->Focused());  // reading starts in the list
   QTest::keyClick(form->listviewNews->Widget(), Qt::Key_F5);
   QTest::keyClick(form->listviewNews->Widget(), Qt::Key_F1);
   EXPECT_EQ(updates, 1);

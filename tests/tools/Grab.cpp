@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QTextBrowser>
 #include <QPixmap>
+#include <QTextBrowser>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
   main.Show();
   for (int i = 0; i < 20; ++i) application.ProcessMessages();
   main.Widget()->grab().save(QString::fromStdString(out + "main.png"));
+  // With the window active the list holds the focus and shows its mark.
+  main.Widget()->activateWindow();
+  for (int i = 0; i < 20; ++i) application.ProcessMessages();
+  main.Widget()->grab().save(QString::fromStdString(out + "main-focus.png"));
   const char* tabs[] = {"main-news.png", "main-models.png", "main-buy.png", "main-bbs.png"};
   for (int page = 1; page < 4; ++page) {
     main.RzPageControl1->SetActivePageIndex(page);
