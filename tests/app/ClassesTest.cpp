@@ -57,12 +57,22 @@ TEST(Components, AReferenceIsDroppedWhenItsComponentGoes) {
   EXPECT_EQ(events, (std::vector<std::string>{"destroy other", "tray forgets other"}));
 }
 
-TEST(Components, FreeingTheWatcherFirstLeavesNoDanglingNotice) {
-  TProbe other(nullptr, "other");
-  auto* watcher = new TProbe(nullptr, "w");
-  other.FreeNotification(watcher);
-  delete watcher;  // must unregister, or other's destructor would call into freed memory
-  SUCCEED();
+TEST(Components, OnlyTheWatchersStillAliveHearThatAComponentGoes) {
+  events.clear();
+  auto* staying = new TProbe(nullptr, "staying");
+  {
+    TProbe other(nullptr, "other");
+    auto* gone = new TProbe(nullptr, "gone");
+    gone->Watched = &other;
+    staying->Watched = &other;
+    other.FreeNotification(gone);
+    other.FreeNotification(staying);
+    delete gone;  // must unregister, or other's end would call into freed memory
+  }
+  EXPECT_EQ(staying->Watched, nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"destroy gone", "destroy unmarked other",
+                                              "staying forgets other"}));
+  delete staying;
 }
 
 TEST(Components, LoadedRunsOnceLoadingEndsOwnedFirst) {

@@ -208,3 +208,23 @@ TEST_F(HTMLViewTest, TheContextMenuSpeaksChinese) {
                                 QString::fromUtf8("复制链接地址(&L)"), QString::fromUtf8("全选")}))
       << texts.join(QStringLiteral(" | ")).toStdString();
 }
+
+TEST(NormalizeHtml, QuotesValuesGivesColoursTheirHashAndTurnsPictureSeparators) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<a href=http://p/log/redirect.asp?url=http://x/a.asp?id=1&b=2 target=_blank>",
+       "<a href=\"http://p/log/redirect.asp?url=http://x/a.asp?id=1&b=2\" target=\"_blank\">"},
+      {"<body topmargin=0 bgcolor=CEDFE7 leftmargin=0>",
+       "<body topmargin=\"0\" bgcolor=\"#CEDFE7\" leftmargin=\"0\">"},
+      {"<font color=red>", "<font color=\"red\">"},
+      {"<font COLOR=00ff00>", "<font COLOR=\"#00ff00\">"},
+      {"<img src=db\\image/button.gif border=0>", "<img src=\"db/image/button.gif\" border=\"0\">"},
+      {"<a href=a\\b>", "<a href=\"a\\b\">"},
+      {"<p title='say \"hi\"'>", "<p title=\"say &quot;hi&quot;\">"},
+      {"<input checked disabled>", "<input checked disabled>"},
+      {"<br/>", "<br/>"},
+      {"</div><!-- x=1 -->", "</div><!-- x=1 -->"},
+      {"text a=b < c", "text a=b < c"},
+      {"<p class=x", "<p class=x"},
+  };
+  for (const auto& [html, expected] : cases) EXPECT_EQ(NormalizeHtml(html), expected) << html;
+}
