@@ -15,6 +15,8 @@
 #include "TestServer.h"
 #include "http/acHTTP.h"
 
+using namespace tidewatch;
+
 extern char** environ;
 
 namespace {

@@ -21,6 +21,8 @@
 #include "shell/uMainForm.h"
 #include "widgets/AdvListView.h"
 
+using namespace tidewatch;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+namespace tidewatch {
+
 inline double MillisecondsSince(const char* launchNanoseconds) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -46,3 +48,5 @@ class FirstPaint : public QObject {
   const char* launch_;
   bool seen_ = false;
 };
+
+}  // namespace tidewatch

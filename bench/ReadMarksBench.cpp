@@ -9,6 +9,8 @@
 
 #include "news/ReadMarks.h"
 
+using namespace tidewatch;
+
 namespace {
 
 void SaveEveryMark(benchmark::State& state) {

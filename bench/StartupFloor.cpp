@@ -12,6 +12,8 @@
 
 #include "ProbeClock.h"
 
+using namespace tidewatch;
+
 int main(int argc, char* argv[]) {
   if (argc < 2) return 2;
   int stay = argc > 2 ? std::atoi(argv[2]) : 0;

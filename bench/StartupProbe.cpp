@@ -10,6 +10,8 @@
 #include "shell/uMainForm.h"
 #include "shell/uSplash.h"
 
+using namespace tidewatch;
+
 int main(int argc, char* argv[]) {
   if (argc < 2) return 2;
   int stay = argc > 2 ? std::atoi(argv[2]) : 0;

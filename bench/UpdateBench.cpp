@@ -21,6 +21,8 @@
 #include "platform/registry/Registry.h"
 #include "shell/uMainForm.h"
 
+using namespace tidewatch;
+
 extern char** environ;
 namespace fs = std::filesystem;
 

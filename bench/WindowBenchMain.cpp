@@ -7,6 +7,8 @@
 
 #include "app/Application.h"
 
+using namespace tidewatch;
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   TApplication application(argc, argv);

@@ -3,6 +3,10 @@
 #include "shell/uMainForm.h"
 #include "shell/uSplash.h"
 
+using namespace tidewatch;
+
+using namespace tidewatch;
+
 int main(int argc, char* argv[]) {
   TApplication application(argc, argv);
   auto* splash = new TfrmSplash(nullptr);

@@ -8,6 +8,8 @@
 #include "app/Forms.h"
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 TAction::TAction(TForm* form, const std::string& caption, const std::string& shortCut)
     : TComponent(form), caption_(caption), shortCut_(shortCut) {
   if (!shortCut_.empty() && form != nullptr && form->Widget() != nullptr) {
@@ -21,3 +23,5 @@ void TAction::Execute() {
   if (!enabled_) return;
   Guarded(this, [this] { OnExecute(this); });
 }
+
+}  // namespace tidewatch

@@ -6,6 +6,8 @@
 #include "app/Classes.h"
 #include "app/Events.h"
 
+namespace tidewatch {
+
 class TForm;
 
 // A command of a window: a caption, a shortcut that works wherever the focus
@@ -30,3 +32,5 @@ class TAction : public TComponent {
   std::string shortCut_;
   bool enabled_ = true;
 };
+
+}  // namespace tidewatch

@@ -20,6 +20,17 @@
 #include "platform/win/Taskbar.h"
 #include "platform/win/Windows.h"
 
+// The pictures live in a static library, whose resource registration the
+// linker would drop unless something refers to it. It must
+// stand outside any namespace.
+static void InitPictures() {
+  Q_INIT_RESOURCE(pictures);
+}
+
+namespace tidewatch {
+
+using namespace win;
+
 TApplication* Application = nullptr;
 
 namespace {
@@ -89,12 +100,6 @@ void TranslateToolkit() {
   }
 }
 }  // namespace
-
-// The pictures live in a static library, whose resource registration the
-// linker would drop unless something refers to it.
-static void InitPictures() {
-  Q_INIT_RESOURCE(pictures);
-}
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   CatchTerminationSignals();
@@ -198,3 +203,5 @@ void TApplication::ShowException(const std::exception& error) {
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
   MessageBox(text, title_, MB_OK | MB_ICONERROR);
 }
+
+}  // namespace tidewatch

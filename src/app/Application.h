@@ -8,8 +8,11 @@
 #include "app/Graphics.h"
 #include "platform/win/Windows.h"
 
-class TForm;
 class QApplication;
+
+namespace tidewatch {
+
+class TForm;
 
 // The program as a whole: its title, its main window, its message loop and
 // the box that shows an error escaping a handler.
@@ -26,7 +29,7 @@ class TApplication : public TComponent {
   // The hidden application window, titled with the title. Its shown state is
   // the program's taskbar entry: hiding it takes the main form out of the
   // desktop's task list, showing it puts the form back.
-  HWND Handle() const { return handle_; }
+  win::HWND Handle() const { return handle_; }
 
   TForm* MainForm() const { return mainForm_; }
   void SetMainForm(TForm* form) { mainForm_ = form; }
@@ -61,7 +64,7 @@ class TApplication : public TComponent {
   void CreateHandle();
 
   QApplication* toolkit_ = nullptr;
-  HWND handle_ = nullptr;
+  win::HWND handle_ = nullptr;
   std::string title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
@@ -80,3 +83,5 @@ void Guarded(TObject* sender, F&& handler) {
     if (Application != nullptr) Application->HandleException(sender);
   }
 }
+
+}  // namespace tidewatch

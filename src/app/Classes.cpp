@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tidewatch {
+
 namespace {
 void Erase(std::vector<TComponent*>& list, TComponent* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -99,3 +101,5 @@ void TComponent::RemoveComponent(TComponent* component) {
   Notification(component, opRemove);
   Erase(components_, component);
 }
+
+}  // namespace tidewatch

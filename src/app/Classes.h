@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 // The component model the program's units stand on: every component has an
 // owner that destroys it, and components that hold a reference to another ask
 // to be told when it goes away.
@@ -82,3 +84,5 @@ class TComponent : public TObject {
   std::vector<TComponent*> components_;
   std::vector<TComponent*> freeNotifies_;
 };
+
+}  // namespace tidewatch

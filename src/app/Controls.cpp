@@ -11,6 +11,8 @@
 #include "app/Application.h"
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 QColor ToQColor(TColor color) {
   if ((color & clSystemColor) == clSystemColor) {
     QPalette palette = QApplication::palette();
@@ -319,3 +321,5 @@ void SetTabOrder(const std::vector<TControl*>& controls) {
     QWidget::setTabOrder(controls[i - 1]->Widget(), controls[i]->Widget());
   }
 }
+
+}  // namespace tidewatch

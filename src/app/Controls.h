@@ -9,6 +9,9 @@
 #include "platform/win/Windows.h"
 
 class QWidget;
+
+namespace tidewatch {
+
 class TWinControl;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -114,7 +117,7 @@ class TWinControl : public TControl {
   const std::vector<TControl*>& Controls() const { return controls_; }
   // The control's window in the window layer; only forms have one, the
   // controls inside them are plain widgets.
-  virtual HWND Handle() const { return nullptr; }
+  virtual win::HWND Handle() const { return nullptr; }
   // The widget that holds the child controls; a form's lies inside its frame.
   virtual QWidget* ClientWidget() const { return Widget(); }
   int ClientWidth() const;
@@ -146,3 +149,5 @@ T* Place(T* control, TWinControl* parent, int left, int top, int width, int heig
   if (align != alNone) control->SetAlign(align);
   return control;
 }
+
+}  // namespace tidewatch

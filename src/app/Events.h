@@ -5,6 +5,8 @@
 
 #include "app/Classes.h"
 
+namespace tidewatch {
+
 // An event: a reference to a handler, usually a method of an object. Calling
 // an event that is not assigned does nothing. Handlers that give something
 // back do so through an argument taken by reference.
@@ -33,3 +35,5 @@ class TEvent {
 };
 
 using TNotifyEvent = TEvent<TObject*>;
+
+}  // namespace tidewatch

@@ -15,6 +15,10 @@
 #include "app/Application.h"
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
+using namespace win;
+
 void TCanvas::FillRect(const TRect& rect, TColor color) {
   painter_.fillRect(QRect(rect.Left, rect.Top, rect.Width, rect.Height), ToQColor(color));
 }
@@ -582,3 +586,5 @@ int TForm::ShowModal() {
 void TForm::DoCreate() {
   Guarded(this, [this] { OnCreate(this); });
 }
+
+}  // namespace tidewatch

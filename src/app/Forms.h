@@ -6,6 +6,8 @@
 class QEventLoop;
 class QPainter;
 
+namespace tidewatch {
+
 // A surface to draw on, as a form hands its frame to its window procedure
 // with WM_NCPAINT (lParam), so hooks can draw into the frame after it.
 class TCanvas {
@@ -39,7 +41,7 @@ class TForm : public TWinControl {
   ~TForm() override;
 
   TForm* AsForm() override { return this; }
-  HWND Handle() const override { return handle_; }
+  win::HWND Handle() const override { return handle_; }
   // Makes the form's window anew, as a change of border does: the old
   // handle gets WM_DESTROY and goes; what users see stays.
   void RecreateWnd();
@@ -59,11 +61,11 @@ class TForm : public TWinControl {
 
   // Where a point of the window (in window coordinates) lies, as the
   // default answer to WM_NCHITTEST.
-  LRESULT HitTest(int x, int y) const;
+  win::LRESULT HitTest(int x, int y) const;
   // The caption button the mouse holds down, or HTNOWHERE.
-  LRESULT PressedButton() const { return pressedButton_; }
+  win::LRESULT PressedButton() const { return pressedButton_; }
   // Where a caption button is drawn, in window coordinates.
-  void CaptionButtonRect(LRESULT button, int& left, int& top) const;
+  void CaptionButtonRect(win::LRESULT button, int& left, int& top) const;
   const std::string& Icon() const { return icon_; }
   // Follows a change of the window's size made by the desktop or the user.
   void FrameResized();
@@ -92,25 +94,27 @@ class TForm : public TWinControl {
  private:
   void CreateHandle();
   // The form's window procedure: the default handling of its messages.
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
   void PaintFrame(TCanvas& canvas);
-  void NonClientButtonDown(LRESULT hit);
-  void NonClientButtonUp(LRESULT hit);
-  void NonClientDoubleClick(LRESULT hit);
-  void SetFrameCursor(LRESULT hit);
+  void NonClientButtonDown(win::LRESULT hit);
+  void NonClientButtonUp(win::LRESULT hit);
+  void NonClientDoubleClick(win::LRESULT hit);
+  void SetFrameCursor(win::LRESULT hit);
   void ShowReal(int command);
   bool CloseQuery();
   int FrameSize() const;
   int CaptionSize() const;
 
-  HWND handle_ = nullptr;
-  WNDPROC proc_;
+  win::HWND handle_ = nullptr;
+  win::WNDPROC proc_;
   QWidget* client_ = nullptr;
   std::string icon_;
   TFormBorderStyle borderStyle_ = bsSizeable;
   int minWidth_ = 0, minHeight_ = 0;
   TControl* activeControl_ = nullptr;
-  LRESULT pressedButton_ = HTNOWHERE;
+  win::LRESULT pressedButton_ = win::HTNOWHERE;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
 };
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tidewatch {
+
 // Colours as the window layouts give them: 0x00BBGGRR, plus the system colours.
 using TColor = std::int32_t;
 
@@ -62,3 +64,5 @@ struct TRect {
 };
 
 enum TCursor { crDefault, crHandPoint, crHourGlass };
+
+}  // namespace tidewatch

@@ -7,6 +7,8 @@
 #include "app/Application.h"
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 TMenuItem::TMenuItem(TPopupMenu* menu, const std::string& caption) : TComponent(menu) {
   Build(menu, caption);
 }
@@ -63,3 +65,5 @@ void TPopupMenu::AddSeparator() {
 void TPopupMenu::Popup(int x, int y) {
   menu_->popup(QPoint(x, y));
 }
+
+}  // namespace tidewatch

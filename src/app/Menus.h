@@ -7,6 +7,9 @@
 
 class QMenu;
 class QAction;
+
+namespace tidewatch {
+
 class TAction;
 class TPopupMenu;
 
@@ -47,3 +50,5 @@ class TPopupMenu : public TComponent {
  private:
   QMenu* menu_;
 };
+
+}  // namespace tidewatch

@@ -9,6 +9,8 @@
 
 #include "app/Graphics.h"
 
+namespace tidewatch {
+
 inline QString ToQString(const std::string& text) {
   return QString::fromUtf8(text);
 }
@@ -19,3 +21,5 @@ inline std::string FromQString(const QString& text) {
 QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font);
 Qt::CursorShape ToQCursor(TCursor cursor);
+
+}  // namespace tidewatch

@@ -6,6 +6,8 @@
 
 #include "app/SysUtils.h"
 
+namespace tidewatch {
+
 std::int64_t TStream::Size() {
   const auto position = Position();
   const auto size = Seek(0, soEnd);
@@ -91,3 +93,5 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
                                    : SEEK_END);
   return std::ftell(file_);
 }
+
+}  // namespace tidewatch

@@ -6,6 +6,8 @@
 
 #include "app/Classes.h"
 
+namespace tidewatch {
+
 // The byte streams the HTTP component hands to its events.
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
@@ -52,3 +54,5 @@ class TFileStream : public TStream {
  private:
   std::FILE* file_;
 };
+
+}  // namespace tidewatch

@@ -1,5 +1,7 @@
 #include "app/SysUtils.h"
 
+namespace tidewatch {
+
 void Abort() {
   throw EAbort();
 }
@@ -9,3 +11,5 @@ std::string Format(const std::string& format, const std::string& arg) {
   if (auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, arg);
   return out;
 }
+
+}  // namespace tidewatch

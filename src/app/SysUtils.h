@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+namespace tidewatch {
+
 // The program's errors. Text is UTF-8.
 class Exception : public std::exception {
  public:
@@ -30,3 +32,5 @@ class EInvalidOperation : public Exception {
 
 // "%s" in `format` replaced by `arg`, as the program's messages use it.
 std::string Format(const std::string& format, const std::string& arg);
+
+}  // namespace tidewatch

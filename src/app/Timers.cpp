@@ -4,6 +4,8 @@
 
 #include "app/Application.h"
 
+namespace tidewatch {
+
 TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(new QTimer) {
   QObject::connect(timer_, &QTimer::timeout, [this] { Guarded(this, [this] { OnTimer(this); }); });
   Update();
@@ -30,3 +32,5 @@ void TTimer::Update() {
     timer_->stop();
   }
 }
+
+}  // namespace tidewatch

@@ -5,6 +5,8 @@
 
 class QTimer;
 
+namespace tidewatch {
+
 // A timer on the main thread. An interval of 0 never fires.
 class TTimer : public TComponent {
  public:
@@ -24,3 +26,5 @@ class TTimer : public TComponent {
   bool enabled_ = true;
   int interval_ = 1000;
 };
+
+}  // namespace tidewatch

@@ -2,6 +2,8 @@
 
 #include "app/Classes.h"
 
+namespace tidewatch {
+
 // The common base of the program's non-visual components of the HTTP client
 // and the desktop integration: a component that remembers the component it
 // was given as owner, and through it the form it sits on.
@@ -19,3 +21,5 @@ class TacComponent : public TComponent {
  private:
   TComponent* ownerComponent_;
 };
+
+}  // namespace tidewatch

@@ -1,5 +1,7 @@
 #include "common/Portal.h"
 
+namespace tidewatch {
+
 namespace {
 const std::string kPortalHost = TIDEWATCH_PORTAL_HOST;
 }  // namespace
@@ -54,3 +56,5 @@ const TCarModelLink (&CarModelLinks())[16] {
   };
   return links;
 }
+
+}  // namespace tidewatch

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tidewatch {
+
 // The program's names: the application title (the caption of its window and
 // of its error boxes), the product name its own boxes carry, and the caption
 // of its prompts.
@@ -28,3 +30,5 @@ struct TCarModelLink {
 };
 // The sixteen models, eight of each group, in their order on screen.
 const TCarModelLink (&CarModelLinks())[16];
+
+}  // namespace tidewatch

@@ -7,6 +7,8 @@
 #include "platform/profile/Profile.h"
 #include "platform/shell/ShellExecute.h"
 
+namespace tidewatch {
+
 std::string ProgramFolder() {
   return ExecutableFolder();
 }
@@ -74,3 +76,5 @@ std::string ZeroPad(const std::string& text, int width) {
   int missing = width - static_cast<int>(text.size());
   return missing > 0 ? std::string(static_cast<size_t>(missing), '0') + text : text;
 }
+
+}  // namespace tidewatch

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tidewatch {
+
 // Paths, settings and the desktop shell, as every unit of the program uses them.
 
 // The folder of the program file, with "/" appended.
@@ -33,3 +35,5 @@ std::string ZeroPad(const std::string& text, int width);
 inline std::string ZeroPad(int number, int width) {
   return ZeroPad(std::to_string(number), width);
 }
+
+}  // namespace tidewatch

@@ -7,6 +7,10 @@
 #include "app/Controls.h"
 #include "app/SysUtils.h"
 
+namespace tidewatch {
+
+using namespace win;
+
 // Every attached form hook of the process, in attachment order, with a
 // hidden window on which re-hooking after a window's re-creation runs.
 class TacHookList {
@@ -214,3 +218,5 @@ void TacHFormHookComponentWatchCaption::UtilityWindowProc(TMessage& msg) {
   }
   TacHFormHookComponent::UtilityWindowProc(msg);
 }
+
+}  // namespace tidewatch

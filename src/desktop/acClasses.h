@@ -5,6 +5,8 @@
 #include "app/acComponent.h"
 #include "platform/win/Windows.h"
 
+namespace tidewatch {
+
 // Window hooks: components on a form that take part in every message of the
 // form's window, before and after the form's own handling, in a chain shared
 // with other such components, and that follow the window when it is made
@@ -13,16 +15,16 @@
 
 // Sent to the hook list's window, lParam = the destroyed window: move that
 // window's hooks to the owner's new window.
-constexpr UINT RehookMessage = 0x052D;
+constexpr win::UINT RehookMessage = 0x052D;
 // Posted to a component's utility window: the owner's caption text changed.
-constexpr UINT CaptionChangedMessage = 0x3A59;
+constexpr win::UINT CaptionChangedMessage = 0x3A59;
 
 // A message as a hook sees it; the result is what the window answers.
 struct TMessage {
-  UINT Msg = 0;
-  WPARAM WParam = 0;
-  LPARAM LParam = 0;
-  LRESULT Result = 0;
+  win::UINT Msg = 0;
+  win::WPARAM WParam = 0;
+  win::LPARAM LParam = 0;
+  win::LRESULT Result = 0;
 };
 
 class TacHookList;
@@ -35,7 +37,7 @@ class TacFormHookComponent : public TacComponent {
 
   void SetOwnerComponent(TComponent* owner) override;
   // The owner's window when the hook was attached.
-  HWND OwnerWindow() const { return ownerWindow_; }
+  win::HWND OwnerWindow() const { return ownerWindow_; }
 
  protected:
   // Before the window's own handling; setting `handled` skips it (and the
@@ -50,11 +52,11 @@ class TacFormHookComponent : public TacComponent {
   friend class TacHookList;
   void Attach();
   void Detach();
-  LRESULT HookProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  win::LRESULT HookProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
 
-  HWND ownerWindow_ = nullptr;
-  WNDPROC previousProc_;
-  WNDPROC replacementProc_;
+  win::HWND ownerWindow_ = nullptr;
+  win::WNDPROC previousProc_;
+  win::WNDPROC replacementProc_;
   bool attached_ = false;
 };
 
@@ -65,14 +67,14 @@ class TacHFormHookComponent : public TacFormHookComponent {
   explicit TacHFormHookComponent(TComponent* owner);
   ~TacHFormHookComponent() override;
 
-  HWND UtilityWindow() const { return utilityWindow_; }
+  win::HWND UtilityWindow() const { return utilityWindow_; }
 
  protected:
   virtual void UtilityWindowProc(TMessage& msg);
 
  private:
-  HWND utilityWindow_ = nullptr;
-  WNDPROC utilityProc_;
+  win::HWND utilityWindow_ = nullptr;
+  win::WNDPROC utilityProc_;
 };
 
 // A form hook that notices when the owner's caption text changes: each time
@@ -91,3 +93,5 @@ class TacHFormHookComponentWatchCaption : public TacHFormHookComponent {
  private:
   std::string caption_;
 };
+
+}  // namespace tidewatch

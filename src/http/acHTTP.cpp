@@ -10,6 +10,11 @@
 #include "platform/files/Files.h"
 #include "platform/inet/WinInet.h"
 
+namespace tidewatch {
+
+using namespace win;
+using namespace inet;
+
 // What one run works on. The worker touches nothing else of the component
 // outside the calls it hands to the main thread, so a run that was aborted
 // can end on its own after the component has moved on or is gone.
@@ -563,3 +568,5 @@ void TacCustomHTTP::Completion(THTTPRun& finished) {
     OnDoneInterrupted(this);
   }
 }
+
+}  // namespace tidewatch

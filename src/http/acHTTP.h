@@ -11,6 +11,8 @@
 #include "app/acComponent.h"
 #include "http/acThread.h"
 
+namespace tidewatch {
+
 using TDateTime = double;  // days since 1899-12-30, the time of day as the fraction
 
 enum TacHTTPAccessType { atPreconfig, atDirect, atUseProxy };
@@ -215,3 +217,5 @@ class TacHTTP : public TacCustomHTTP {
   using TacCustomHTTP::OnUploadFieldRequest;
   using TacCustomHTTP::OnUploadProgress;
 };
+
+}  // namespace tidewatch

@@ -4,6 +4,10 @@
 #include "platform/net/Net.h"
 #include "platform/registry/Registry.h"
 
+namespace tidewatch {
+
+using namespace inet;
+
 bool InternetConnected() {
   HKEY key;
   if (RegOpenKey(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\RemoteAccess", key) !=
@@ -53,3 +57,5 @@ bool SplitURL(const std::string& url, std::string& scheme, std::string& host, st
   extra = extraBuffer;
   return true;
 }
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tidewatch {
+
 // Network presence and URL splitting.
 
 // The registry's dial-up value when it is there, else HasNetworkAddress.
@@ -14,3 +16,5 @@ bool HasNetworkAddress();
 // decoded. On failure the outputs are left as they were.
 bool SplitURL(const std::string& url, std::string& scheme, std::string& host, std::uint16_t& port,
               std::string& user, std::string& password, std::string& path, std::string& extra);
+
+}  // namespace tidewatch

@@ -2,6 +2,10 @@
 
 #include <mutex>
 
+namespace tidewatch {
+
+using namespace win;
+
 namespace {
 
 constexpr const char* kThreadWindowClass = "TacThreadWindow";
@@ -273,3 +277,5 @@ void TacCustomThread::SetOnException(TEvent<> handler) {
 void TacCustomThread::SetOnFinish(TEvent<TacCustomThread*> handler) {
   current_->OnFinish = std::move(handler);
 }
+
+}  // namespace tidewatch

@@ -11,11 +11,13 @@
 #include "platform/thread/Thread.h"
 #include "platform/win/Windows.h"
 
+namespace tidewatch {
+
 class TacCustomThread;
 
 // Messages of the process-wide dispatch window.
-constexpr UINT ThreadCallMessage = 0x8FFF;
-constexpr UINT ThreadWindowReleaseMessage = 0x8FFE;
+constexpr win::UINT ThreadCallMessage = 0x8FFF;
+constexpr win::UINT ThreadWindowReleaseMessage = 0x8FFE;
 
 using TacThreadMethod = std::function<void()>;
 using TacThreadProcedure = void (*)(void* data, int argument);
@@ -49,7 +51,7 @@ class TacEventThread : public TObject, public std::enable_shared_from_this<TacEv
 
  private:
   friend class TacCustomThread;
-  friend LRESULT ThreadWindowProc(HWND, UINT, WPARAM, LPARAM);
+  friend win::LRESULT ThreadWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 
   void Resume();
   std::uint32_t ThreadProc();
@@ -105,5 +107,8 @@ class TacCustomThread : public TacComponent {
 
 // The dispatch window, while one exists (none once the last worker is gone
 // and the release message has been handled).
-HWND ThreadDispatchWindow();
-LRESULT ThreadWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+win::HWND ThreadDispatchWindow();
+win::LRESULT ThreadWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam,
+                              win::LPARAM lParam);
+
+}  // namespace tidewatch

@@ -7,6 +7,8 @@
 #include "news/NewsView.h"
 #include "news/NewsWindow.h"
 
+namespace tidewatch {
+
 const std::vector<TCategory>& Categories() {
   using enum TListLayout;
   static const std::vector<TCategory> catalogue = {
@@ -87,3 +89,5 @@ void PickCategory(TNewsWindow& window, int tag) {
     window.View->SetKindLabel(KindLabel(*category));
   }
 }
+
+}  // namespace tidewatch

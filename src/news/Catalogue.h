@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 struct TNewsWindow;
 
 // The categories: each one feed file, one list layout and one entry of the
@@ -53,3 +55,5 @@ std::string LinkFileName(int category, int itemNumber);
 // the category's feed under the working folder, then the kind label names it.
 // The category panel shows the category's tab whoever picked it.
 void PickCategory(TNewsWindow& window, int tag);
+
+}  // namespace tidewatch

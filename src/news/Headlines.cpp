@@ -13,6 +13,8 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/xml/XMLDocument.h"
 
+namespace tidewatch {
+
 std::string CutTitle(const std::string& title) {
   std::string ansi = ToAnsi(title);
   if (ansi.size() <= 60) return title;
@@ -69,3 +71,5 @@ void ClickHeadlineIcon(TNewsWindow& window) {
   }
   OpenWithShell(ClickThroughPrefix() + window.Headlines[window.HeadlineIndex].Link);
 }
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+namespace tidewatch {
+
 struct TNewsWindow;
 
 // One headline of feed 01. The title holds at most 60 bytes in the ANSI
@@ -37,3 +39,5 @@ void TickHeadline(TNewsWindow& window);
 void ClickHeadline(TNewsWindow& window);
 // The icon: the headline's item in the web browser, or the portal's home page.
 void ClickHeadlineIcon(TNewsWindow& window);
+
+}  // namespace tidewatch

@@ -8,6 +8,8 @@
 #include "platform/files/Files.h"
 #include "platform/win/MessageBox.h"
 
+namespace tidewatch {
+
 namespace {
 
 // The link stands in an unquoted attribute: a blank, quote or angle bracket
@@ -85,3 +87,5 @@ void OpenRowOnPortal(TNewsWindow& window) {
     AskForACategory();
   }
 }
+
+}  // namespace tidewatch

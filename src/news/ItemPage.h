@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 struct TNewsWindow;
 
 // The folders the item view may show local pictures from: the program's own
@@ -28,3 +30,5 @@ void ClickRow(TNewsWindow& window);
 // Enter on a row: the row's item opens on the portal, through the
 // click-through, as the page's button leads. Fails as a click does.
 void OpenRowOnPortal(TNewsWindow& window);
+
+}  // namespace tidewatch

@@ -11,6 +11,8 @@
 #include "platform/win/MessageBox.h"
 #include "platform/xml/XMLDocument.h"
 
+namespace tidewatch {
+
 namespace {
 
 // What sets the three layouts apart: the header and how an item makes a row.
@@ -118,3 +120,5 @@ void ShowCategoryList(TNewsWindow& window, int category, const std::string& feed
       break;
   }
 }
+
+}  // namespace tidewatch

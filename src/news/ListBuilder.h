@@ -4,6 +4,8 @@
 
 #include "news/Catalogue.h"
 
+namespace tidewatch {
+
 struct TNewsWindow;
 
 // Builds the list of one category from one feed file: every item's
@@ -15,3 +17,5 @@ void ShowCategoryList(TNewsWindow& window, int category, const std::string& feed
 void BuildNewsList(TNewsWindow& window, int category, const std::string& feedPath);
 void BuildPriceList(TNewsWindow& window, int category, const std::string& feedPath);
 void BuildForumList(TNewsWindow& window, int category, const std::string& feedPath);
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 // What the News operations ask of the main window. The main window answers
 // with its controls; the News tests answer with a recording fake.
 class TNewsView {
@@ -45,3 +47,5 @@ class TNewsView {
   // Brings the window back from the notification area.
   virtual void RestoreFromTray() = 0;
 };
+
+}  // namespace tidewatch

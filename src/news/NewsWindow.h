@@ -6,6 +6,8 @@
 #include "news/Headlines.h"
 #include "news/ReadMarks.h"
 
+namespace tidewatch {
+
 class TNewsView;
 class TacHTTP;
 class TXMLDocument;
@@ -25,7 +27,9 @@ struct TNewsWindow {
   TReadMarks ReadMarks;
   std::string SettingsPath;
   // Where the ticker's picks come from; tests put a script in its place.
-  std::function<int()> PickHeadline = ::PickHeadline;
+  std::function<int()> PickHeadline = tidewatch::PickHeadline;
   // While the feeds download, a further update is not started.
   bool Downloading = false;
 };
+
+}  // namespace tidewatch

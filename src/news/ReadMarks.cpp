@@ -7,6 +7,8 @@
 #include "platform/files/Files.h"
 #include "platform/profile/Profile.h"
 
+namespace tidewatch {
+
 bool TReadMarks::IsRead(int category, int row) const {
   return category >= 0 && category < kCategories && row >= 0 && row < kRows &&
          marks_[category][row];
@@ -64,3 +66,5 @@ void DrawItemProp(const TNewsWindow& window, int itemindex, int subitemindex, TF
     font.Color = clTeal;
   }
 }
+
+}  // namespace tidewatch

@@ -5,6 +5,8 @@
 
 #include "app/Graphics.h"
 
+namespace tidewatch {
+
 struct TNewsWindow;
 
 // Which rows of each category's list the user has opened, by row position:
@@ -39,3 +41,5 @@ void MarkRowRead(TNewsWindow& window, int row);
 // The colour of a cell's text: column 1 navy when the row is read and black
 // otherwise, column 2 teal, the rest left alone.
 void DrawItemProp(const TNewsWindow& window, int itemindex, int subitemindex, TFont& font);
+
+}  // namespace tidewatch

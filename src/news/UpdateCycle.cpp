@@ -17,6 +17,8 @@
 #include "platform/win/Windows.h"
 #include "platform/xml/XMLDocument.h"
 
+namespace tidewatch {
+
 namespace {
 
 // The nearest integer, halves to the even one.
@@ -103,8 +105,8 @@ std::optional<int> DownloadFeeds(TNewsWindow& window) {
     const int feed = category.Tag;
     http.URL = FeedURL(feed);
     http.OutputFileName = FeedFilePath(feed);
-    const bool started = !ApplicationTerminating() && http.StartTransfer();
-    if (ApplicationTerminating()) {
+    const bool started = !win::ApplicationTerminating() && http.StartTransfer();
+    if (win::ApplicationTerminating()) {
       // The window has closed: the transfer in flight is dropped rather than
       // waited for, and no other starts.
       http.AbortTransfer();
@@ -150,3 +152,5 @@ void UpdateFeeds(TNewsWindow& window) {
   }
   LoadHeadlines(window);
 }
+
+}  // namespace tidewatch

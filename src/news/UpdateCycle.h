@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tidewatch {
+
 struct TNewsWindow;
 
 // Where feed n comes from and where it goes.
@@ -27,3 +29,5 @@ void RemoveDownloadLeftovers();
 void UpdateFeeds(TNewsWindow& window);
 // A transfer's failing status, as the status bar shows it.
 void ShowHTTPError(TNewsWindow& window, int errorCode);
+
+}  // namespace tidewatch

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <utility>
 
+namespace tidewatch {
+
 namespace {
 struct TNamedColour {
   const char* Name;
@@ -107,3 +109,5 @@ void TacRichLabel::FontChanged() {
   TRichText::FontChanged();
   SetLines(ParseRichCaption(Caption(), Font()));
 }
+
+}  // namespace tidewatch

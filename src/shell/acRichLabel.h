@@ -5,6 +5,8 @@
 
 #include "widgets/RichText.h"
 
+namespace tidewatch {
+
 // The caption of a coloured label as lines of runs. Each line feed (with a
 // carriage return before it) ends a line. A tag "[...]" sets what follows,
 // across line breaks too: "DEF" or "DEFAULT" returns to `font`'s colour and
@@ -22,3 +24,5 @@ class TacRichLabel : public TRichText {
   void CaptionChanged() override;
   void FontChanged() override;
 };
+
+}  // namespace tidewatch

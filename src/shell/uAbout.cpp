@@ -12,6 +12,8 @@
 #include "widgets/StatusBar.h"
 #include "widgets/URLLabel.h"
 
+namespace tidewatch {
+
 namespace {
 constexpr TColor kPageColour = RGB(0xF7, 0xF6, 0xF5);
 
@@ -100,3 +102,5 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TForm(owner) {
 void TfrmAbout::RzBitBtn1Click(TObject*) {
   Close();
 }
+
+}  // namespace tidewatch

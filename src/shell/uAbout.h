@@ -2,6 +2,8 @@
 
 #include "app/Forms.h"
 
+namespace tidewatch {
+
 class TButton;
 class TGroupBox;
 class TImage;
@@ -34,3 +36,5 @@ class TfrmAbout : public TForm {
 
   void RzBitBtn1Click(TObject* sender);
 };
+
+}  // namespace tidewatch

@@ -35,6 +35,10 @@
 #include "widgets/StatusBar.h"
 #include "widgets/URLLabel.h"
 
+namespace tidewatch {
+
+using namespace win;
+
 namespace {
 constexpr TColor kBarColour = RGB(0xCB, 0xDE, 0xE7);
 constexpr TColor kBodyColour = RGB(0xC4, 0xC4, 0xD9);
@@ -605,3 +609,5 @@ void TfrmMain::RestoreFromTray() {
   Show();
   News.InTray = false;
 }
+
+}  // namespace tidewatch

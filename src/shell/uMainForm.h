@@ -8,6 +8,8 @@
 #include "news/NewsWindow.h"
 #include "widgets/AdvListView.h"
 
+namespace tidewatch {
+
 class TAction;
 class TAdvListView;
 class TBalloonHints;
@@ -166,3 +168,5 @@ class TfrmMain : public TForm, public TNewsView {
   // The pointer rests on the headline: the ticker leaves it alone.
   bool headlineHeld_ = false;
 };
+
+}  // namespace tidewatch

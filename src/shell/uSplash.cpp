@@ -3,6 +3,8 @@
 #include "widgets/Image.h"
 #include "widgets/Panel.h"
 
+namespace tidewatch {
+
 TfrmSplash::TfrmSplash(TComponent* owner) : TForm(owner) {
   SetName("frmSplash");
   SetBorderStyle(bsNone);
@@ -16,3 +18,5 @@ TfrmSplash::TfrmSplash(TComponent* owner) : TForm(owner) {
   Image1->SetBounds(0, 1, 320, 241);
   Image1->LoadFromFile(":/pictures/splash.jpg");
 }
+
+}  // namespace tidewatch

@@ -2,6 +2,8 @@
 
 #include "app/Forms.h"
 
+namespace tidewatch {
+
 class TImage;
 class TPanel;
 
@@ -13,3 +15,5 @@ class TfrmSplash : public TForm {
   TPanel* Panel1;
   TImage* Image1;
 };
+
+}  // namespace tidewatch

@@ -19,6 +19,10 @@
 #include "platform/files/Files.h"
 #include "widgets/ImageList.h"
 
+namespace tidewatch {
+
+using namespace win;
+
 namespace {
 
 constexpr int kFilePosition = Qt::UserRole + 1;
@@ -495,3 +499,5 @@ void TAdvListView::SetHeaderLook(int height, TColor color, const TFont& font) {
 void TAdvListView::SetPopupMenu(TPopupMenu* menu) {
   static_cast<ListWidget*>(tree_)->popup = menu;
 }
+
+}  // namespace tidewatch

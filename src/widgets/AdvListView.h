@@ -10,6 +10,9 @@
 class QFontMetrics;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace tidewatch {
+
 class TImageList;
 
 enum TOwnerDrawStateFlag : unsigned { odSelected = 1, odFocused = 2, odDisabled = 4 };
@@ -103,3 +106,5 @@ class TAdvListView : public TWinControl {
   bool sortAscending_ = true;
   int updating_ = 0;
 };
+
+}  // namespace tidewatch

@@ -6,6 +6,8 @@
 
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 namespace {
 class HintStyle : public QProxyStyle {
  public:
@@ -29,3 +31,5 @@ TBalloonHints::TBalloonHints(TComponent* owner, int delay) : TComponent(owner), 
   palette.setColor(QPalette::ToolTipBase, ToQColor(clInfoBk));
   QToolTip::setPalette(palette);
 }
+
+}  // namespace tidewatch

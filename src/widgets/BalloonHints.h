@@ -2,6 +2,8 @@
 
 #include "app/Classes.h"
 
+namespace tidewatch {
+
 // The look of every hint of the program: shown once the mouse has rested
 // for the delay, left-aligned text on the desktop's hint colour, with a shadow.
 class TBalloonHints : public TComponent {
@@ -12,3 +14,5 @@ class TBalloonHints : public TComponent {
  private:
   int delay_;
 };
+
+}  // namespace tidewatch

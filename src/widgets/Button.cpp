@@ -9,6 +9,8 @@
 #include "app/QtBridge.h"
 #include "widgets/Pictures.h"
 
+namespace tidewatch {
+
 TButton::TButton(TComponent* owner) : TControl(owner) {
   auto* button = new QPushButton;
   button->setFocusPolicy(Qt::TabFocus);
@@ -55,3 +57,5 @@ void TButton::SetHotTrack(TColor face) {
                      "QPushButton:focus { border: 1px dotted #202020; }")
           .arg(ToQColor(face).name()));
 }
+
+}  // namespace tidewatch

@@ -4,6 +4,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 class TAction;
 
 // A push button; bound to an action it takes the action's caption and runs it.
@@ -24,3 +26,5 @@ class TButton : public TControl {
  private:
   TAction* action_ = nullptr;
 };
+
+}  // namespace tidewatch

@@ -16,6 +16,8 @@
 #include "app/QtBridge.h"
 #include "widgets/ImageList.h"
 
+namespace tidewatch {
+
 namespace {
 
 constexpr int kBorder = 8;
@@ -242,3 +244,5 @@ TRect TGroupBar::ItemRect(const TGroupItem* item) const {
   }
   return {kBorder + 6, top, Width() - 2 * kBorder - 12, kItemHeight};
 }
+
+}  // namespace tidewatch

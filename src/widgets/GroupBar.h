@@ -5,6 +5,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 class TGroupBar;
 class TImageList;
 class TGroup;
@@ -69,3 +71,5 @@ class TGroupBar : public TWinControl {
   TImageList* images_ = nullptr;
   std::vector<TGroup*> groups_;
 };
+
+}  // namespace tidewatch

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace tidewatch {
+
 namespace {
 class GroupBoxWidget : public QWidget {
  public:
@@ -30,3 +32,5 @@ class GroupBoxWidget : public QWidget {
 TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {
   SetWidget(new GroupBoxWidget(this));
 }
+
+}  // namespace tidewatch

@@ -23,6 +23,8 @@
 #include "platform/shell/ShellExecute.h"
 #include "widgets/Pictures.h"
 
+namespace tidewatch {
+
 namespace {
 
 bool IsHexColour(const std::string& value) {
@@ -298,3 +300,5 @@ int THTMLView::ScrollPosition() const {
 void THTMLView::ClickLink(const std::string& href) {
   Guarded(this, [&href] { ShellOpen(href); });
 }
+
+}  // namespace tidewatch

@@ -5,6 +5,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 // Shows local HTML pages. Pages are read as GBK unless they declare another
 // charset; links are handed to the desktop, never followed inside the view.
 // Navigation is queued: a later request replaces one not yet loaded.
@@ -39,3 +41,5 @@ class THTMLView : public TControl {
 // attribute values quoted, colours without "#" given one, "\" in picture
 // paths turned into "/".
 std::string NormalizeHtml(const std::string& html);
+
+}  // namespace tidewatch

@@ -5,6 +5,8 @@
 
 #include "widgets/Pictures.h"
 
+namespace tidewatch {
+
 namespace {
 class ImageWidget : public QLabel {
  public:
@@ -39,3 +41,5 @@ bool TImage::Empty() const {
 void TImage::SetStretch(bool stretch) {
   static_cast<QLabel*>(Widget())->setScaledContents(stretch);
 }
+
+}  // namespace tidewatch

@@ -4,6 +4,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 // A picture from a file, drawn at the control's top left or stretched to
 // fill the control.
 class TImage : public TControl {
@@ -14,3 +16,5 @@ class TImage : public TControl {
   bool Empty() const;
   void SetStretch(bool stretch);
 };
+
+}  // namespace tidewatch

@@ -5,6 +5,8 @@
 #include "app/QtBridge.h"
 #include "widgets/Pictures.h"
 
+namespace tidewatch {
+
 TImageList::TImageList(TComponent* owner, int width, int height)
     : TComponent(owner), width_(width), height_(height) {}
 
@@ -20,3 +22,5 @@ const QPixmap* TImageList::Picture(int index) const {
   if (index < 0 || index >= Count() || pictures_[index]->isNull()) return nullptr;
   return pictures_[index];
 }
+
+}  // namespace tidewatch

@@ -7,6 +7,8 @@
 
 class QPixmap;
 
+namespace tidewatch {
+
 // A strip of equally sized small pictures, picked by index.
 class TImageList : public TComponent {
  public:
@@ -24,3 +26,5 @@ class TImageList : public TComponent {
   int width_, height_;
   std::vector<QPixmap*> pictures_;
 };
+
+}  // namespace tidewatch

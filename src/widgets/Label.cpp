@@ -8,6 +8,8 @@
 
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 namespace {
 QString ShownText(const TLabel& label) {
   return ToQString(label.Caption()).remove(QLatin1Char('&'));
@@ -95,3 +97,5 @@ std::string TLabel::ShownHint() const {
   if (!ShowHint()) return {};
   return CaptionCut() ? Caption() : Hint();
 }
+
+}  // namespace tidewatch

@@ -4,6 +4,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 // A line of text, optionally with a shadow and a transparent background.
 class TLabel : public TControl {
  public:
@@ -29,3 +31,5 @@ class TLabel : public TControl {
   TColor shadowColor_ = clNone;
   bool ellipsis_ = false;
 };
+
+}  // namespace tidewatch

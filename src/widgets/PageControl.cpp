@@ -6,6 +6,8 @@
 
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 TTabSheet::TTabSheet(TPageControl* pageControl, const std::string& caption)
     : TWinControl(pageControl), pageControl_(pageControl) {
   SetWidget(new QWidget);
@@ -65,3 +67,5 @@ void TPageControl::SetActivePageIndex(int index) {
 void TPageControl::SetTabAccessibleName(int index, const std::string& name) {
   static_cast<QTabWidget*>(Widget())->tabBar()->setAccessibleTabName(index, ToQString(name));
 }
+
+}  // namespace tidewatch

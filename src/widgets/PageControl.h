@@ -5,6 +5,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 class TPageControl;
 
 // One page of a page control; controls are placed on it like on a panel.
@@ -39,3 +41,5 @@ class TPageControl : public TWinControl {
   void AddPage(TTabSheet* page, const std::string& caption);
   std::vector<TTabSheet*> pages_;
 };
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace tidewatch {
+
 namespace {
 class PanelWidget : public QWidget {
  public:
@@ -29,3 +31,5 @@ void TPanel::SetBorderWidth(int width) {
   Widget()->update();
   AlignControls();
 }
+
+}  // namespace tidewatch

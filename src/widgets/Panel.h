@@ -2,6 +2,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 // A plain container with a background colour.
 class TPanel : public TWinControl {
  public:
@@ -9,3 +11,5 @@ class TPanel : public TWinControl {
   // A flat frame of `width` pixels inside the panel's edge.
   void SetBorderWidth(int width);
 };
+
+}  // namespace tidewatch

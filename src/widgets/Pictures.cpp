@@ -11,6 +11,8 @@
 
 #include "platform/files/Files.h"
 
+namespace tidewatch {
+
 namespace {
 struct JpegError {
   jpeg_error_mgr manager;
@@ -88,3 +90,5 @@ QImage DecodePicture(const std::string& bytes, qint64 maxPixels) {
   if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > maxPixels) return {};
   return reader.read();
 }
+
+}  // namespace tidewatch

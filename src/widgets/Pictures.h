@@ -6,6 +6,8 @@
 #include <QImage>
 #include <string>
 
+namespace tidewatch {
+
 // Decodes a picture file, the name resolved without regard to letter case,
 // or a picture compiled into the program (":/pictures/<name>"); a missing or
 // broken one gives a null image.
@@ -14,3 +16,5 @@ QImage LoadPicture(const std::string& path);
 // small file can claim, gives a null image without being decoded.
 QImage DecodePicture(const std::string& bytes, qint64 maxPixels);
 QImage DecodeJpeg(const std::string& bytes, qint64 maxPixels);
+
+}  // namespace tidewatch

@@ -7,6 +7,8 @@
 
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 TProgressBar::TProgressBar(TComponent* owner) : TControl(owner) {
   auto* bar = new QProgressBar;
   bar->setRange(0, 100);
@@ -54,3 +56,5 @@ void TProgressPanel::SetShadowColor(TColor color) {
   shadowColor_ = color;
   Widget()->update();
 }
+
+}  // namespace tidewatch

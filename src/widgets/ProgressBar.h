@@ -2,6 +2,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 // A bar that fills to a percentage and shows it.
 class TProgressBar : public TControl {
  public:
@@ -27,3 +29,5 @@ class TProgressPanel : public TWinControl {
  private:
   TColor shadowColor_ = clRed;
 };
+
+}  // namespace tidewatch

@@ -8,6 +8,8 @@
 
 #include "app/QtBridge.h"
 
+namespace tidewatch {
+
 namespace {
 constexpr int kFrame = 1;
 
@@ -135,3 +137,5 @@ void TRichText::FontChanged() {
 void TRichText::FitToLines() {
   SetBounds(Left(), Top(), layoutWidth_, Height());
 }
+
+}  // namespace tidewatch

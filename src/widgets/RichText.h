@@ -5,6 +5,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 // A piece of a line drawn in one colour and font style.
 struct TTextRun {
   std::string Text;
@@ -47,3 +49,5 @@ class TRichText : public TControl {
   std::vector<TTextLine> lines_;
   int layoutWidth_ = 0;
 };
+
+}  // namespace tidewatch

@@ -9,6 +9,8 @@
 #include "app/Application.h"
 #include "widgets/Panel.h"
 
+namespace tidewatch {
+
 namespace {
 
 constexpr int kHotSpotLength = 60;
@@ -153,3 +155,5 @@ void TSplitter::Arrange() {
   bar_->setGeometry(0, position, width, barSize_);
   lower_->SetBounds(0, position + barSize_, width, std::max(0, Height() - position - barSize_));
 }
+
+}  // namespace tidewatch

@@ -2,6 +2,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 class TPanel;
 
 // Two panes one above the other, divided by a bar the user drags. The bar
@@ -41,3 +43,5 @@ class TSplitter : public TWinControl {
   int position_ = 175;
   int restore_ = -1;
 };
+
+}  // namespace tidewatch

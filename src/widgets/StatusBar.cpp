@@ -7,6 +7,8 @@
 #include "app/QtBridge.h"
 #include "app/Timers.h"
 
+namespace tidewatch {
+
 TStatusPane::TStatusPane(TComponent* owner) : TControl(owner) {
   auto* label = new QLabel;
   label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -49,3 +51,5 @@ void TStatusClock::CaptionChanged() {
   TStatusPane::CaptionChanged();
   OnChange(this);
 }
+
+}  // namespace tidewatch

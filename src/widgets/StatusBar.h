@@ -4,6 +4,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 // One pane of the status bar: a sunken field showing a line of text.
 class TStatusPane : public TControl {
  public:
@@ -37,3 +39,5 @@ class TStatusClock : public TStatusPane {
  private:
   TTimer* timer_;
 };
+
+}  // namespace tidewatch

@@ -11,6 +11,8 @@
 #include "app/QtBridge.h"
 #include "platform/shell/ShellExecute.h"
 
+namespace tidewatch {
+
 namespace {
 constexpr TColor kVisitedColour = RGB(0x80, 0x00, 0x80);
 
@@ -88,3 +90,5 @@ void TURLLabel::FontChanged() {
   FitToCaption();
   Widget()->update();
 }
+
+}  // namespace tidewatch

@@ -4,6 +4,8 @@
 
 #include "app/Controls.h"
 
+namespace tidewatch {
+
 enum TTextStyle { tsNone, tsRaised };
 
 // A line of text that opens a web address when clicked. It shows a hand
@@ -40,3 +42,5 @@ class TURLLabel : public TControl {
   TTextStyle textStyle_ = tsNone;
   bool visited_ = false;
 };
+
+}  // namespace tidewatch

@@ -5,6 +5,9 @@
 #include "platform/win/MessageBox.h"
 #include "support/Fakes.h"
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 TEST(Application, AnErrorEscapingAHandlerIsShownWithTheTitleAsCaption) {
   struct Case {
     std::string message;

@@ -5,6 +5,8 @@
 
 #include "app/Classes.h"
 
+using namespace tidewatch;
+
 namespace {
 std::vector<std::string> events;
 

@@ -8,6 +8,9 @@
 
 #include <QWidget>
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 TEST(Forms, ACloseQueryThatFailsShowsTheErrorAndKeepsTheWindowOpen) {
   TFakeMessageBoxes boxes;
   TForm form(nullptr);

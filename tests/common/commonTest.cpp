@@ -5,6 +5,8 @@
 #include "common/common.h"
 #include "support/Fakes.h"
 
+using namespace tidewatch;
+
 TEST(Common, ZeroPad) {
   EXPECT_EQ(ZeroPad("7", 2), "07");
   EXPECT_EQ(ZeroPad("15", 2), "15");

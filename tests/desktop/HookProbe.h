@@ -7,6 +7,8 @@
 
 #include "desktop/acClasses.h"
 
+namespace tidewatch {
+
 // A hook that records what it sees and can be told to take part.
 class THookProbe : public TacHFormHookComponentWatchCaption {
  public:
@@ -14,11 +16,11 @@ class THookProbe : public TacHFormHookComponentWatchCaption {
       : TacHFormHookComponentWatchCaption(owner), name_(std::move(name)), log_(log) {}
 
   // The messages whose passage is written to the log.
-  UINT Logged = WM_GETTEXTLENGTH;
+  win::UINT Logged = win::WM_GETTEXTLENGTH;
   std::function<void(TMessage&, bool&)> Before;
   std::function<void(TMessage&)> After;
   // Every message seen before the window's handling: number and wParam.
-  std::vector<std::pair<UINT, WPARAM>> Seen;
+  std::vector<std::pair<win::UINT, win::WPARAM>> Seen;
   int Recreated = 0;
   int CaptionChanges = 0;
 
@@ -42,3 +44,5 @@ class THookProbe : public TacHFormHookComponentWatchCaption {
   std::string name_;
   std::vector<std::string>* log_;
 };
+
+}  // namespace tidewatch

@@ -10,6 +10,9 @@
 #include "shell/uMainForm.h"
 #include "support/Fakes.h"
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 namespace {
 
 bool SawMessage(const THookProbe& hook, UINT msg, WPARAM wParam) {

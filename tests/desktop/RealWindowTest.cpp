@@ -16,6 +16,9 @@
 #include "app/Application.h"
 #include "app/Forms.h"
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 namespace {
 
 xcb_connection_t* Connection() {

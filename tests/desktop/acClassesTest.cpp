@@ -7,6 +7,9 @@
 #include "desktop/HookProbe.h"
 #include "support/Fakes.h"
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 namespace {
 
 // A form captioned "Form", whose own procedure answers WM_GETTEXTLENGTH with 4.

@@ -18,6 +18,8 @@
 #include "support/Fakes.h"
 #include "support/Portal.h"
 
+using namespace tidewatch;
+
 extern char** environ;
 
 namespace {

@@ -29,6 +29,8 @@
 #include "widgets/ProgressBar.h"
 #include "widgets/StatusBar.h"
 
+using namespace tidewatch;
+
 namespace {
 
 std::string FeedName(int n) {

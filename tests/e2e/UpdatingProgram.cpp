@@ -9,6 +9,8 @@
 #include "platform/registry/Registry.h"
 #include "shell/uMainForm.h"
 
+using namespace tidewatch;
+
 int main(int argc, char* argv[]) {
   // Online whatever the machine's interfaces say.
   InstallRegistryFake({{{HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\RemoteAccess"},

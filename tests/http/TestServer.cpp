@@ -10,6 +10,8 @@
 #include <cctype>
 #include <chrono>
 
+namespace tidewatch {
+
 namespace {
 
 bool SendAll(int fd, const std::string& data) {
@@ -190,3 +192,5 @@ void TTestServer::Serve(int client) {
     }
   }
 }
+
+}  // namespace tidewatch

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace tidewatch {
+
 // A small HTTP server on 127.0.0.1 for the HTTP tests, with the faults they
 // need, one thread per connection:
 //   /ok?size=N        200 with N bytes and their Content-Length
@@ -54,3 +56,5 @@ class TTestServer {
 
 // A port on 127.0.0.1 where nobody listens.
 int RefusingPort();
+
+}  // namespace tidewatch

@@ -14,6 +14,9 @@
 #include "TestServer.h"
 #include "app/Timers.h"
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -7,6 +7,8 @@
 #include "platform/net/Net.h"
 #include "platform/registry/Registry.h"
 
+using namespace tidewatch;
+
 namespace {
 
 struct TSplit {

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 namespace {
 
 // Spins the calling thread's queue until `done` holds, within a bound.

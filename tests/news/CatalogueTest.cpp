@@ -10,6 +10,8 @@
 #include "news/NewsFixture.h"
 #include "platform/xml/XMLDocument.h"
 
+using namespace tidewatch;
+
 TEST(Catalogue, HoldsTheFifteenCategoriesAsTheyShow) {
   using enum TListLayout;
   const TCategory expected[] = {

@@ -7,6 +7,8 @@
 #include "news/NewsFixture.h"
 #include "platform/codepage/CodePage.h"
 
+using namespace tidewatch;
+
 TEST(Headlines, TitlesAreCutAfterSixtyGbkBytes) {
   const std::string thirty(30, 'a');
   const std::string han30 = [] {

@@ -9,6 +9,8 @@
 #include "news/NewsFixture.h"
 #include "platform/win/MessageBox.h"
 
+using namespace tidewatch;
+
 TEST_F(NewsTest, TheItemPageIsFourLinesInGbk) {
   ShowItemPage(window, "<p>新车</p>", "http://x/a.asp?id=1&b=2");
   std::string prefix = ClickThroughPrefix();

@@ -8,6 +8,8 @@
 #include "platform/win/MessageBox.h"
 #include "platform/xml/XMLDocument.h"
 
+using namespace tidewatch;
+
 namespace {
 size_t NewsFileCount(const std::string& folder) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder + "news"),

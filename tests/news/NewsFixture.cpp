@@ -2,6 +2,8 @@
 
 #include "platform/codepage/CodePage.h"
 
+namespace tidewatch {
+
 void TRecordingView::ClearList() {
   ++ListClears;
   ListFile.clear();
@@ -53,3 +55,5 @@ std::vector<std::string> NewsTest::Lines(const std::string& relativePath) const 
   }
   return lines;
 }
+
+}  // namespace tidewatch

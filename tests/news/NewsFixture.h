@@ -11,6 +11,8 @@
 #include "platform/xml/XMLDocument.h"
 #include "support/Fakes.h"
 
+namespace tidewatch {
+
 // The main window as the News operations see it, recording what they ask.
 class TRecordingView : public TNewsView {
  public:
@@ -81,3 +83,5 @@ class NewsTest : public testing::Test {
   TXMLDocument document;
   TNewsWindow window;
 };
+
+}  // namespace tidewatch

@@ -9,6 +9,8 @@
 #include "news/ReadMarks.h"
 #include "widgets/AdvListView.h"
 
+using namespace tidewatch;
+
 TEST(ReadMarks, LoadReadsEveryValueAsAnInteger) {
   TTempFolder folder;
   WriteBytes(folder / "ReadState.ini",

@@ -4,6 +4,8 @@
 #include "news/NewsFixture.h"
 #include "news/UpdateCycle.h"
 
+using namespace tidewatch;
+
 TEST(UpdateCycle, FeedsAddressesAndFiles) {
   EXPECT_EQ(FeedURL(1), "http://www.rodavia.example/rss/file01.xml");
   EXPECT_EQ(FeedURL(15), "http://www.rodavia.example/rss/file15.xml");

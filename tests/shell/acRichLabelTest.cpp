@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tidewatch;
+
 namespace {
 constexpr TColor kNavy = RGB(0, 0, 0x80);
 constexpr TColor kRed = RGB(0xFF, 0, 0);

@@ -18,6 +18,8 @@
 #include "widgets/StatusBar.h"
 #include "widgets/URLLabel.h"
 
+using namespace tidewatch;
+
 namespace {
 constexpr TColor kNavy = RGB(0, 0, 0x80);
 

@@ -32,6 +32,8 @@
 #include "widgets/StatusBar.h"
 #include "widgets/URLLabel.h"
 
+using namespace tidewatch;
+
 namespace {
 class MainFormTest : public testing::Test {
  protected:

@@ -8,6 +8,8 @@
 #include "platform/shell/ShellExecute.h"
 #include "platform/win/MessageBox.h"
 
+namespace tidewatch {
+
 TFakeMessageBoxes::TFakeMessageBoxes(int answer) : Answer(answer) {
   SetMessageBoxHandler([this](const std::string& text, const std::string& caption, unsigned flags) {
     Calls.push_back({text, caption, flags});
@@ -69,3 +71,5 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 std::string Gbk(const std::string& utf8) {
   return ToAnsi(utf8);
 }
+
+}  // namespace tidewatch

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 // Stand-ins for what reaches outside the process, recording what the
 // program asked for.
 
@@ -61,3 +63,5 @@ std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 // UTF-8 text as GBK bytes, for fixtures that must look like real files.
 std::string Gbk(const std::string& utf8);
+
+}  // namespace tidewatch

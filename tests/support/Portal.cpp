@@ -14,6 +14,8 @@
 
 extern char** environ;
 
+namespace tidewatch {
+
 TDemoPortal::TDemoPortal(const std::vector<std::string>& options) {
   char logName[] = "/tmp/tidewatch-portal-XXXXXX";
   int logFd = mkstemp(logName);
@@ -61,3 +63,5 @@ std::vector<std::string> TDemoPortal::Requests() const {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
+
+}  // namespace tidewatch

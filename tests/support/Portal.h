@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 // The demonstration portal (scripts/portal.py) on 127.0.0.1, started for a
 // test with the faults it asks for, made the proxy of the process, and
 // stopped with the object.
@@ -20,3 +22,5 @@ class TDemoPortal {
   int port_ = 0;
   std::string log_;
 };
+
+}  // namespace tidewatch

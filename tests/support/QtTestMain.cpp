@@ -5,6 +5,8 @@
 
 #include "app/Application.h"
 
+using namespace tidewatch;
+
 // Test programs that build windows run on the offscreen platform unless told
 // otherwise, also when the build lists their tests.
 int main(int argc, char** argv) {

@@ -17,6 +17,8 @@
 #include "widgets/HTMLView.h"
 #include "widgets/PageControl.h"
 
+using namespace tidewatch;
+
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: grab <program folder> <output folder>\n");

@@ -10,6 +10,8 @@
 #include "shell/uAbout.h"
 #include "widgets/PageControl.h"
 
+using namespace tidewatch;
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: grab_about <output folder>\n");

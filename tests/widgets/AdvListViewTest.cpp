@@ -6,6 +6,8 @@
 #include "platform/codepage/CodePage.h"
 #include "support/Fakes.h"
 
+using namespace tidewatch;
+
 namespace {
 using TRows = std::vector<std::vector<std::string>>;
 

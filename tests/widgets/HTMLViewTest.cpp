@@ -23,6 +23,8 @@
 
 #include "support/Fakes.h"
 
+using namespace tidewatch;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -7,6 +7,8 @@
 
 #include "widgets/Panel.h"
 
+using namespace tidewatch;
+
 namespace {
 constexpr TColor kBox = RGB(0xF2, 0xF3, 0xDE);
 constexpr QRgb kBoxRgb = qRgb(0xF2, 0xF3, 0xDE);

@@ -8,6 +8,8 @@
 
 #include "support/Fakes.h"
 
+using namespace tidewatch;
+
 namespace {
 constexpr TColor kPurple = RGB(0x80, 0x00, 0x80);
 constexpr TColor kLayout = RGB(0x33, 0x33, 0x99);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+namespace tidewatch {
+
 namespace {
 
 // A converter per thread and direction, opened once: opening one costs more
@@ -87,3 +89,5 @@ std::string ToAnsi(const std::string& utf8) {
 std::string FromAnsi(const std::string& ansi) {
   return IsAscii(ansi) ? ansi : Convert(FromGbk(), "GBK", ansi, "\xEF\xBF\xBD");
 }
+
+}  // namespace tidewatch

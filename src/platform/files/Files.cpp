@@ -16,6 +16,8 @@
 
 #include "platform/codepage/CodePage.h"
 
+namespace tidewatch {
+
 namespace {
 
 bool Exists(const std::string& path) {
@@ -349,3 +351,5 @@ std::string CurrentFolder() {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
 }
+
+}  // namespace tidewatch

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 // Files by name, as the program names them: base folder plus a relative path
 // whose letter case need not match the disk ("db/file01.xml" and
 // "db/FILE01.XML" reach one file). "\" is taken as a separator too.
@@ -60,3 +62,5 @@ std::string CurrentFolder();
 // Tests that lay out a program folder of their own point ExecutableFolder
 // there; an empty path restores the real one.
 void SetExecutableFolder(const std::string& folder);
+
+}  // namespace tidewatch

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+namespace tidewatch {
+
 namespace {
 
 struct TTransfer {
@@ -121,3 +123,5 @@ void TWebFetcher::Fetch(const std::string& url) {
   }
   curl_multi_wakeup(state_->multi);
 }
+
+}  // namespace tidewatch

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace tidewatch {
+
 // Fetches the small resources of a page shown to the user (the pictures of
 // an item page) on a thread of its own, several at once, with the proxy
 // settings of the environment as the program's transfers use them. Only
@@ -32,3 +34,5 @@ class TWebFetcher {
   struct TState;
   std::unique_ptr<TState> state_;
 };
+
+}  // namespace tidewatch

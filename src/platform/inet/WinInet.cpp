@@ -12,6 +12,8 @@
 #include <optional>
 #include <utility>
 
+namespace tidewatch::inet {
+
 struct TInternetHandle {
   virtual ~TInternetHandle() = default;
   std::atomic<bool> closed{false};
@@ -685,3 +687,5 @@ bool InternetCrackUrl(const std::string& url, DWORD flags, URL_COMPONENTS& compo
   components = result;
   return true;
 }
+
+}  // namespace tidewatch::inet

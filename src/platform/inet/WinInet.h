@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch::inet {
+
 // HTTP in the shape of the Windows Internet functions the HTTP component is
 // written against: a session, a connection and a request handle; a send that
 // returns once the final response headers are in; header queries; body reads
@@ -125,3 +127,5 @@ struct URL_COMPONENTS {
   DWORD extraInfoLength = 0;
 };
 bool InternetCrackUrl(const std::string& url, DWORD flags, URL_COMPONENTS& components);
+
+}  // namespace tidewatch::inet

@@ -9,6 +9,8 @@
 
 #include <atomic>
 
+namespace tidewatch {
+
 namespace {
 
 std::vector<TInterfaceAddress> SystemInterfaces() {
@@ -62,3 +64,5 @@ std::vector<std::string> HostAddresses(const std::string& name) {
   ::freeaddrinfo(list);
   return result;
 }
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 // Host lookup as the program's network-presence test expects it: the local
 // host's own name resolves to the IPv4 addresses of its network interfaces
 // that are up, in interface order (as Windows answers), not to the hosts
@@ -19,3 +21,5 @@ struct TInterfaceAddress {
 };
 using TInterfaceSource = std::vector<TInterfaceAddress> (*)();
 void SetInterfaceSource(TInterfaceSource source);
+
+}  // namespace tidewatch

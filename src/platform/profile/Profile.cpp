@@ -8,6 +8,8 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/files/Files.h"
 
+namespace tidewatch {
+
 namespace {
 
 constexpr size_t kMaxValue = 2047;
@@ -152,3 +154,5 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
   profile.Set(section, key, value);
   return profile.Write(path);
 }
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 // INI files by the rules of the platform's private-profile functions: section
 // and key names match without regard to ASCII case, values are trimmed and
 // cut to 2047 characters, the file is in the ANSI code page. Strings in and
@@ -39,3 +41,5 @@ class TProfile {
 // Returns false when it cannot be written.
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& path);
+
+}  // namespace tidewatch

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+namespace tidewatch {
+
 namespace {
 
 std::string Lower(std::string text) {
@@ -81,3 +83,5 @@ void RemoveRegistryFake() {
   fake.keys.reset();
   fake.open.clear();
 }
+
+}  // namespace tidewatch

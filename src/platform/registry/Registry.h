@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+namespace tidewatch {
+
 // The registry the program reads two values from. Linux has none: every key
 // fails to open. Tests install a fake holding the keys and values they need.
 
@@ -30,3 +32,5 @@ struct TRegistryKeyPath {
 };
 void InstallRegistryFake(std::map<TRegistryKeyPath, TRegistryValues> keys);
 void RemoveRegistryFake();
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+namespace tidewatch {
+
 namespace {
 TShellOpenFunc& Handler() {
   static TShellOpenFunc handler;
@@ -33,3 +35,5 @@ bool ShellOpenFile(const std::string& path) {
 void SetShellOpenHandler(TShellOpenFunc handler) {
   Handler() = std::move(handler);
 }
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+namespace tidewatch {
+
 // Hands a web or mail address to the desktop, which opens it with the user's
 // program for it. Addresses come from feeds too, so only http:, https: and
 // mailto: ones are handed over; anything else is refused. Returns whether
@@ -15,3 +17,5 @@ bool ShellOpenFile(const std::string& path);
 // Tests put a recorder in place of the desktop; an empty function restores it.
 using TShellOpenFunc = std::function<bool(const std::string&)>;
 void SetShellOpenHandler(TShellOpenFunc handler);
+
+}  // namespace tidewatch

@@ -8,6 +8,8 @@
 #include <array>
 #include <chrono>
 
+namespace tidewatch {
+
 bool TWaitable::IsSignaled() const {
   std::lock_guard lock(mutex_);
   return signaled_;
@@ -130,3 +132,5 @@ TThreadPriority ThreadPriorityFromWindows(int value) {
   if (found == kPriorityValues.end()) return tpNormal;
   return static_cast<TThreadPriority>(found - kPriorityValues.begin());
 }
+
+}  // namespace tidewatch

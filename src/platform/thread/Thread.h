@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace tidewatch {
+
 // Operating-system threads as the program's units expect them: created
 // suspended, resumed once, with a priority that can be set before or while
 // they run, and a handle others can wait on.
@@ -80,3 +82,5 @@ class TOSThread : public TWaitable, public std::enable_shared_from_this<TOSThrea
 int ThreadPriorityToWindows(TThreadPriority priority);
 // A value not in the table reads as tpNormal.
 TThreadPriority ThreadPriorityFromWindows(int value);
+
+}  // namespace tidewatch

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+namespace tidewatch {
+
 namespace {
 bool SameText(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -52,3 +54,5 @@ std::string VersionValue(const TVersionResource* resource, const std::string& na
   }
   return "Value Not Available";
 }
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tidewatch {
+
 // The program's version resource: the language and code page pairs it is
 // translated into, and string values addressed by sub-block paths such as
 // "\StringFileInfo\080403A8\FileVersion".
@@ -38,3 +40,5 @@ std::string StringFileInfoPath(const TVersionTranslation& translation, const std
 // The value `name` of the first translation's string table, or "Value Not
 // Available" when there is no resource, no translation or no such value.
 std::string VersionValue(const TVersionResource* resource, const std::string& name);
+
+}  // namespace tidewatch

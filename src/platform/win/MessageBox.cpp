@@ -7,6 +7,10 @@
 
 #include "platform/win/Windows.h"
 
+namespace tidewatch {
+
+using namespace win;
+
 namespace {
 TMessageBoxFunc& Handler() {
   static TMessageBoxFunc handler;
@@ -93,3 +97,5 @@ void CloseMessageBoxes() {
 void SetMessageBoxHandler(TMessageBoxFunc handler) {
   Handler() = std::move(handler);
 }
+
+}  // namespace tidewatch

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+namespace tidewatch {
+
 // Message boxes with the flags and answers of the platform the program was
 // designed on. Text and caption are UTF-8.
 enum : unsigned {
@@ -25,3 +27,5 @@ void CloseMessageBoxes();
 // Tests put a recorder in place of the real box; an empty function restores it.
 using TMessageBoxFunc = std::function<int(const std::string&, const std::string&, unsigned)>;
 void SetMessageBoxHandler(TMessageBoxFunc handler);
+
+}  // namespace tidewatch

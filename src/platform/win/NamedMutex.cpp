@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace tidewatch {
+
 std::string NamedObjectFolder() {
   for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
     const char* value = std::getenv(variable);
@@ -43,3 +45,5 @@ HANDLE CreateNamedMutex(const std::string& name, bool& alreadyExists) {
 bool CloseHandle(HANDLE handle) {
   return handle != INVALID_HANDLE && ::close(handle - 1) == 0;
 }
+
+}  // namespace tidewatch

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tidewatch {
+
 // A name held system-wide by one process at a time: a lock file in the
 // user's runtime folder, locked while its holder keeps the handle open and
 // released when the holder closes it or ends.
@@ -16,3 +18,5 @@ HANDLE CreateNamedMutex(const std::string& name, bool& alreadyExists);
 bool CloseHandle(HANDLE handle);
 // Where the lock files live.
 std::string NamedObjectFolder();
+
+}  // namespace tidewatch

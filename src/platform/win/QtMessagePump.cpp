@@ -10,6 +10,8 @@
 
 #include "platform/win/Windows.h"
 
+namespace tidewatch::win {
+
 namespace {
 
 std::atomic<bool> pumpScheduled{false};
@@ -88,3 +90,5 @@ void PumpWindowLayer() {
   DispatchPendingMessages();
   ScheduleTimerWake();
 }
+
+}  // namespace tidewatch::win

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+namespace tidewatch::win {
+
 namespace {
 
 constexpr int kReplyTimeoutMs = 3000;
@@ -240,3 +242,5 @@ bool RemoteBringWindowToTop(HWND hwnd) {
 bool RemoteSetForegroundWindow(HWND hwnd) {
   return Ask(RemoteTitle(hwnd), "FOREGROUND");
 }
+
+}  // namespace tidewatch::win

@@ -5,6 +5,8 @@
 
 #include "platform/win/Windows.h"
 
+namespace tidewatch::win {
+
 // Top-level windows of other processes of the same user, found by title.
 // Each process listens on one local socket per title of its own top-level
 // windows; another process connects to it to find the window and to ask it
@@ -25,3 +27,5 @@ bool RemoteSetForegroundWindow(HWND hwnd);
 // Local top-level window lookups that never leave the process.
 HWND FindLocalWindow(const std::string& className, const std::string& title);
 std::vector<std::string> LocalTopLevelTitles();
+
+}  // namespace tidewatch::win

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace tidewatch {
+
 namespace {
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
@@ -68,3 +70,5 @@ void SetTaskbarEntry(QWidget* window, bool shown) {
   WriteState(connection, id, state, skip, shown);
   xcb_flush(connection);
 }
+
+}  // namespace tidewatch

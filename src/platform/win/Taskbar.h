@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace tidewatch {
+
 // Whether a top-level window has an entry in the desktop's task list, as the
 // shown state of the program's application window decides.
 //
@@ -12,3 +14,5 @@ class QWidget;
 // the task list; there the entry goes only with the window itself, which is
 // what hiding the main window in the notification area does anyway.
 void SetTaskbarEntry(QWidget* window, bool shown);
+
+}  // namespace tidewatch

@@ -17,6 +17,8 @@
 
 #include "platform/win/RemoteWindows.h"
 
+namespace tidewatch::win {
+
 using TClock = std::chrono::steady_clock;
 
 class TWndProcTable {
@@ -1040,3 +1042,5 @@ int MainThreadTimerDueIn() {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*next - TClock::now());
   return static_cast<int>(std::max<long long>(left.count(), 0));
 }
+
+}  // namespace tidewatch::win

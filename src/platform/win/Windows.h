@@ -6,6 +6,8 @@
 
 #include "platform/thread/Thread.h"
 
+namespace tidewatch::win {
+
 // The window layer: window handles with their procedures, per-thread message
 // queues, sent and posted messages, timers and the few window services the
 // program's components rest on. It needs no toolkit; the toolkit glue only
@@ -325,3 +327,5 @@ struct TToolkitHooks {
 void SetToolkitHooks(TToolkitHooks hooks);
 // Milliseconds until the main thread's next timer is due, -1 without timers.
 int MainThreadTimerDueIn();
+
+}  // namespace tidewatch::win

@@ -14,6 +14,8 @@
 
 #include "platform/files/Files.h"
 
+namespace tidewatch {
+
 namespace {
 
 bool IsBlank(const xmlChar* text) {
@@ -237,3 +239,5 @@ void TXMLDocument::LoadFromFile(const std::string& path) {
 TXMLNode TXMLDocument::DocumentElement() const {
   return TXMLNode(doc_ != nullptr ? xmlDocGetRootElement(doc_) : nullptr);
 }
+
+}  // namespace tidewatch

@@ -4,6 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+struct _xmlNode;
+struct _xmlDoc;
+
+namespace tidewatch {
+
 // The XML document the feeds are read through: a DOM loaded from a file,
 // with only the walking operations the program uses. No network, no external
 // entities, no DTD loading. Whitespace-only text nodes are dropped on load.
@@ -13,9 +18,6 @@ class EXMLDocError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-struct _xmlNode;
-struct _xmlDoc;
 
 class TXMLNode {
  public:
@@ -59,3 +61,5 @@ class TXMLDocument {
  private:
   _xmlDoc* doc_ = nullptr;
 };
+
+}  // namespace tidewatch

@@ -2,6 +2,8 @@
 
 #include "platform/codepage/CodePage.h"
 
+using namespace tidewatch;
+
 TEST(CodePage, ChineseRoundTripsThroughGbk) {
   std::string text = "汽车要闻-热门新闻 ABC;123";
   std::string ansi = ToAnsi(text);

@@ -5,6 +5,8 @@
 #include "platform/files/Files.h"
 #include "support/Fakes.h"
 
+using namespace tidewatch;
+
 TEST(Files, NamesReachOneFileWhateverTheirCase) {
   TTempFolder folder;
   std::filesystem::create_directory(folder / "db");

@@ -5,6 +5,8 @@
 #include "platform/profile/Profile.h"
 #include "support/Fakes.h"
 
+using namespace tidewatch;
+
 TEST(Profile, ReadsLikeThePrivateProfileFunctions) {
   TTempFolder folder;
   std::string ini = folder / "t.ini";

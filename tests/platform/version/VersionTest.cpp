@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tidewatch;
+
 TEST(VersionTest, TheProgramIsChinesePRCInCodePage936WithItsBuildVersion) {
   const TVersionResource* resource = ProgramVersionResource();
   ASSERT_NE(resource, nullptr);

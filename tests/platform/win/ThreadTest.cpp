@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+using namespace tidewatch;
+
 TEST(OSThread, PriorityReadsBackAsSetAndIdleRunsInTheIdleClass) {
   for (TThreadPriority priority :
        {tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical}) {

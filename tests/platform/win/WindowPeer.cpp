@@ -8,6 +8,9 @@
 #include "platform/win/NamedMutex.h"
 #include "platform/win/Windows.h"
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 namespace {
 LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_ACTIVATE && wParam == WA_ACTIVE) {

@@ -16,6 +16,9 @@
 
 #include "platform/win/NamedMutex.h"
 
+using namespace tidewatch;
+using namespace tidewatch::win;
+
 extern char** environ;
 
 namespace {

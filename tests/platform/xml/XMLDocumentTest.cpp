@@ -3,6 +3,8 @@
 #include "platform/xml/XMLDocument.h"
 #include "support/Fakes.h"
 
+using namespace tidewatch;
+
 namespace {
 std::string Feed(const std::string& items) {
   return "<?xml version=\"1.0\" encoding=\"gb2312\"?>\n<rss>\n<channel>\n<title>t</title>\n" +
