@@ -44,6 +44,10 @@ constexpr TColor kBarColour = RGB(0xCB, 0xDE, 0xE7);
 constexpr TColor kBodyColour = RGB(0xC4, 0xC4, 0xD9);
 constexpr TColor kButtonFace = RGB(0xF4, 0xF4, 0xF0);
 const char* const kHomeHint = "访问Tidewatch的主站点，下载最新版本";
+// The smallest client area in which the splitter's panes keep their minimums
+// (60 + 7 + 200 between the bars) and the headline line keeps a useful width.
+constexpr int kMinClientWidth = 484;
+constexpr int kMinClientHeight = 48 + 19 + 4 + 38 + 60 + 7 + 200;
 
 TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, int top, int width,
                int height, const std::string& hint, void (TfrmMain::*click)(TObject*)) {
@@ -53,6 +57,9 @@ TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, 
   image->SetCursor(crHandPoint);
   image->SetHint(hint);
   image->SetShowHint(true);
+  // Announced by the hint's words, not by the address it may start with.
+  image->SetAccessibleRole(arLink);
+  image->SetAccessibleName(hint.substr(hint.find_last_of('\n') + 1));
   image->OnClick = TNotifyEvent(form, click);
   return image;
 }
@@ -93,6 +100,9 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   BuildCategoryPanel();
   BuildReadingArea();
   BuildProgressPanel();
+  SetMinClientSize(kMinClientWidth, kMinClientHeight);
+  SetTabOrder({listviewNews, htmlviewMain, btnShare, btnFeedback, btnAbout, btnHome});
+  SetActiveControl(listviewNews);
 
   News.View = this;
   News.XMLDocument = xmlDocument_;
@@ -239,6 +249,7 @@ void TfrmMain::BuildCategoryPanel() {
     int height = 11;
     for (const TCategoryGroup& group : tabs[i].Groups) height += GroupHeight(group) + 14;
     TGroupBar* bar = Place(new TGroupBar(this), sheets[i], 6, 6, 158, height);
+    bar->SetAccessibleName(tabs[i].Caption + "栏目");
     bar->SetSmallImages(ImageListBarSmall);
     const TColor face = faces[std::min(i, std::size(faces) - 1)];
     for (const TCategoryGroup& group : tabs[i].Groups) {
@@ -258,7 +269,9 @@ void TfrmMain::BuildCategoryPanel() {
   TTabSheet* tabBuy = sheets.at(1);
   TTabSheet* tabBbs = sheets.at(2);
 
+  RzPageControl1->SetTabAccessibleName(RzPageControl1->PageIndex(tabBbs), "BBS论坛");
   RzGroupBar4 = Place(new TGroupBar(this), tabModels, 6, 6, 158, 419);
+  RzGroupBar4->SetAccessibleName("车型");
   RzGroupBar4->SetSmallImages(ImageListBarSmall);
   BuildModelLinks();
 
@@ -292,6 +305,8 @@ void TfrmMain::BuildModelLinks() {
     label->SetURL(ClickThroughPrefix() + MallSiteURL() + "/" + model.Path);
     label->SetHint(hint);
     label->SetShowHint(true);
+    label->SetAccessibleRole(arLink);
+    label->SetAccessibleName(model.Caption);
     RzURLLabel[i] = label;
   }
 }
@@ -325,16 +340,23 @@ void TfrmMain::BuildReadingArea() {
   listviewNews->OnClick = TNotifyEvent(this, &TfrmMain::listviewNewsClick);
   listviewNews->OnDrawItemProp = TDrawItemPropEvent(this, &TfrmMain::listviewNewsDrawItemProp);
   listviewNews->SetPopupMenu(popmenuListview);
+  listviewNews->SetAccessibleName("新闻列表");
+  listviewNews->OnKeyDown = TEvent<TObject*, int&>(this, &TfrmMain::listviewNewsKeyDown);
 
   RzPageControl2 = Place(new TPageControl(this), lower, 0, 242, 510, 30, alBottom);
   RzPageControl2->SetTabsVisible(false);
   tabBottomInfo1 = new TTabSheet(RzPageControl2, "");
   tabBottomInfo1->SetColor(kBarColour);
+  // Sized as the page control will lay it out, so the headline, anchored to
+  // its right edge, keeps its distance from it.
+  tabBottomInfo1->SetBounds(0, 0, 510, 30);
   imageBigTitleRD = Place(new TImage(this), tabBottomInfo1, 3, 4, 18, 18);
   imageBigTitleRD->LoadFromFile(":/pictures/bigtitle.png");
   imageBigTitleRD->SetCursor(crHandPoint);
   imageBigTitleRD->SetHint("鼠标点击，直接上Rodavia\r\n查看此条新闻！");
   imageBigTitleRD->SetShowHint(true);
+  imageBigTitleRD->SetAccessibleRole(arLink);
+  imageBigTitleRD->SetAccessibleName("上Rodavia查看此条新闻");
   imageBigTitleRD->Hide();
   imageBigTitleRD->OnClick = TNotifyEvent(this, &TfrmMain::imageBigTitleRDClick);
   lblBigTitle = Place(new TLabel(this), tabBottomInfo1, 24, 3, 480, 24);
@@ -343,14 +365,22 @@ void TfrmMain::BuildReadingArea() {
   lblBigTitle->SetCursor(crHandPoint);
   lblBigTitle->SetHint("汽车要闻");
   lblBigTitle->SetShowHint(true);
+  lblBigTitle->SetAccessibleRole(arLink);
+  lblBigTitle->SetAccessibleName("头条新闻");
   lblBigTitle->SetCaption("新车、报价、买车、新闻尽在Rodavia");
+  lblBigTitle->SetEllipsis(true);
+  lblBigTitle->SetAnchors(akLeft | akTop | akRight);
   lblBigTitle->OnClick = TNotifyEvent(this, &TfrmMain::lblBigTitleClick);
+  // The title under the pointer stays, so a click shows the one read.
+  lblBigTitle->OnMouseEnter = [this](TObject*) { headlineHeld_ = true; };
+  lblBigTitle->OnMouseLeave = [this](TObject*) { headlineHeld_ = false; };
 
   RzPageControl3 = Place(new TPageControl(this), lower, 0, 0, 510, 242, alClient);
   RzPageControl3->SetTabsVisible(false);
   tabInfo1 = new TTabSheet(RzPageControl3, "");
   htmlviewMain = Place(new THTMLView(this), tabInfo1, 0, 0, 510, 242, alClient);
   htmlviewMain->SetPictureFolders(ItemPictureFolders());
+  htmlviewMain->SetAccessibleName("新闻内容");
 }
 
 void TfrmMain::BuildProgressPanel() {
@@ -400,6 +430,17 @@ void TfrmMain::listviewNewsClick(TObject*) {
   ClickRow(News);
 }
 
+void TfrmMain::listviewNewsKeyDown(TObject*, int& key) {
+  if (key == win::VK_RETURN) {
+    OpenRowOnPortal(News);
+  } else if (key == win::VK_SPACE) {
+    htmlviewMain->ScrollPage();
+  } else {
+    return;
+  }
+  key = 0;
+}
+
 void TfrmMain::listviewNewsDrawItemProp(TObject*, int itemindex, int subitemindex, TOwnerDrawState,
                                         TBrush&, TFont& font, const std::string&) {
   DrawItemProp(News, itemindex, subitemindex, font);
@@ -414,6 +455,7 @@ void TfrmMain::acHTTP_Error(TObject*, int errorCode, TStream*) {
 }
 
 void TfrmMain::TimerBigTitleTimer(TObject*) {
+  if (headlineHeld_) return;
   TickHeadline(News);
 }
 
@@ -425,8 +467,11 @@ void TfrmMain::imageBigTitleRDClick(TObject*) {
   ClickHeadlineIcon(News);
 }
 
+// Without a viewer for text files the command would do nothing at all.
 void TfrmMain::actHelpExecute(TObject*) {
-  OpenWithShell(WorkingFolder() + "help.txt");
+  if (!OpenWithShell(WorkingFolder() + "help.txt")) {
+    MessageBox("无法打开帮助文件help.txt，请安装文本查看器。", "提示", MB_OK | MB_ICONINFORMATION);
+  }
 }
 
 void TfrmMain::actExitExecute(TObject*) {
@@ -515,6 +560,19 @@ void TfrmMain::ShowPage(const std::string& path) {
 
 void TfrmMain::SetKindLabel(const std::string& label) {
   lblKind->SetCaption(label);
+}
+
+void TfrmMain::ShowCategory(int tag) {
+  for (TGroupBar* bar : CategoryBars) {
+    for (TGroup* group : bar->Groups()) {
+      for (TGroupItem* item : group->Items()) {
+        if (item->Tag() != tag) continue;
+        auto* sheet = static_cast<TTabSheet*>(bar->Parent());
+        RzPageControl1->SetActivePageIndex(RzPageControl1->PageIndex(sheet));
+        return;
+      }
+    }
+  }
 }
 
 void TfrmMain::SetStatusText(const std::string& text) {

@@ -118,6 +118,7 @@ class TfrmMain : public TForm, public TNewsView {
   void OnlyOneAlreadyExist(TObject* sender);
   void item01_Click(TObject* sender);
   void listviewNewsClick(TObject* sender);
+  void listviewNewsKeyDown(TObject* sender, int& key);
   void listviewNewsDrawItemProp(TObject* sender, int itemindex, int subitemindex,
                                 TOwnerDrawState state, TBrush& brush, TFont& font,
                                 const std::string& itemText);
@@ -146,6 +147,7 @@ class TfrmMain : public TForm, public TNewsView {
   void ShowRowRead(int row) override;
   void ShowPage(const std::string& path) override;
   void SetKindLabel(const std::string& label) override;
+  void ShowCategory(int tag) override;
   void SetStatusText(const std::string& text) override;
   void SetHeadline(const std::string& title) override;
   void StartTicker() override;
@@ -171,6 +173,8 @@ class TfrmMain : public TForm, public TNewsView {
   void BuildProgressPanel();
   void BuildModelLinks();
   TXMLDocument* xmlDocument_;
+  // The pointer rests on the headline: the ticker leaves it alone.
+  bool headlineHeld_ = false;
 };
 
 }  // namespace tidewatch
