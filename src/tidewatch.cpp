@@ -5,8 +5,6 @@
 
 using namespace tidewatch;
 
-using namespace tidewatch;
-
 int main(int argc, char* argv[]) {
   TApplication application(argc, argv);
   auto* splash = new TfrmSplash(nullptr);

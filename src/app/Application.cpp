@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <csignal>
 
 #include "app/Forms.h"
@@ -83,6 +86,19 @@ void SubstituteFonts() {
   QFont::insertSubstitution(QString::fromUtf8("黑体"), QStringLiteral("Noto Sans CJK SC"));
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Noto Sans CJK SC"));
 }
+
+// The toolkit's own texts (context menus, standard buttons) in Chinese, from
+// the translations the system ships for the toolkit; once a process.
+void TranslateToolkit() {
+  static bool done = false;
+  if (done || QCoreApplication::instance() == nullptr) return;
+  done = true;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
+}
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
@@ -90,6 +106,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   if (QCoreApplication::instance() == nullptr) toolkit_ = new QApplication(argc, argv);
   InitPictures();
   SubstituteFonts();
+  TranslateToolkit();
   Application = this;
   CreateHandle();
   WatchForTermination(this);
@@ -98,6 +115,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
 TApplication::TApplication() : TComponent(nullptr) {
   InitPictures();
   SubstituteFonts();
+  TranslateToolkit();
   Application = this;
   CreateHandle();
 }

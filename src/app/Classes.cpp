@@ -11,7 +11,10 @@ void Erase(std::vector<TComponent*>& list, TComponent* item) {
 }  // namespace
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
-  if (owner_ != nullptr) owner_->InsertComponent(this);
+  if (owner_ == nullptr) return;
+  owner_->InsertComponent(this);
+  // Made while its owner is being loaded, it is part of what is loaded.
+  if (owner_->IsLoading()) state_ |= csLoading;
 }
 
 void TComponent::operator delete(TComponent* component, std::destroying_delete_t) {

@@ -1,5 +1,7 @@
 #include "app/Controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -293,6 +295,50 @@ void TWinControl::AlignControls() {
       }
     }
     place(c, l, t, w, h);
+  }
+}
+
+namespace {
+constexpr const char* kRoleProperty = "accessibleRole";
+
+// Widgets that draw themselves are announced in the role their control gave.
+QAccessibleInterface* RoleFactory(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  QVariant role = widget != nullptr ? widget->property(kRoleProperty) : QVariant();
+  if (!role.isValid()) return nullptr;
+  return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+}
+}  // namespace
+
+void TControl::SetAccessibleRole(TAccessibleRole role) {
+  static const bool installed = [] {
+    QAccessible::installFactory(RoleFactory);
+    return true;
+  }();
+  (void)installed;
+  QAccessible::Role roles[] = {QAccessible::StaticText, QAccessible::Link, QAccessible::List};
+  widget_->setProperty(kRoleProperty, static_cast<int>(roles[role]));
+}
+
+void TControl::SetAccessibleName(const std::string& name) {
+  widget_->setAccessibleName(ToQString(name));
+}
+
+std::string TControl::AccessibleName() const {
+  return FromQString(widget_->accessibleName());
+}
+
+void TControl::SetFocus() {
+  widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool TControl::Focused() const {
+  return widget_->hasFocus();
+}
+
+void SetTabOrder(const std::vector<TControl*>& controls) {
+  for (size_t i = 1; i < controls.size(); ++i) {
+    QWidget::setTabOrder(controls[i - 1]->Widget(), controls[i]->Widget());
   }
 }
 

@@ -29,6 +29,9 @@ class TWinControl;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchor : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+// What a screen reader announces a control as, where the toolkit's widget
+// does not say so itself.
+enum TAccessibleRole { arStaticText, arLink, arList };
 
 // A control of a window: a toolkit widget placed by bounds or alignment
 // inside its parent, with the properties the layouts set.
@@ -73,6 +76,14 @@ class TControl : public TComponent {
   void SetFont(const TFont& font);
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor cursor);
+
+  // The name a screen reader announces the control by.
+  void SetAccessibleName(const std::string& name);
+  std::string AccessibleName() const;
+  // Set before the control is first announced.
+  void SetAccessibleRole(TAccessibleRole role);
+  void SetFocus();
+  bool Focused() const;
 
   // Runs the click as a user's click would: OnClick under the error box.
   virtual void Click();
@@ -137,6 +148,9 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* control);
   std::vector<TControl*> controls_;
 };
+
+// The order in which Tab moves the focus through these controls.
+void SetTabOrder(const std::vector<TControl*>& controls);
 
 // Puts a control made for a window's layout on its parent at its bounds,
 // aligned when asked, and gives it back.

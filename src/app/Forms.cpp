@@ -1,5 +1,6 @@
 #include "app/Forms.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -338,6 +339,9 @@ void TForm::CreateHandle() {
   peer.activate = [this] {
     Widget()->raise();
     Widget()->activateWindow();
+    // Wayland lets no program take the foreground by itself; it may ask for
+    // the user's attention.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) QApplication::alert(Widget());
   };
   peer.titleChanged = [this](const std::string& text) {
     Widget()->setWindowTitle(ToQString(text));
@@ -378,6 +382,9 @@ void TForm::ShowReal(int command) {
     default:
       widget->show();
       break;
+  }
+  if (command != SW_HIDE && activeControl_ != nullptr && widget->focusWidget() == nullptr) {
+    activeControl_->SetFocus();
   }
 }
 
@@ -468,6 +475,18 @@ void TForm::FrameResized() {
 void TForm::SetClientSize(int width, int height) {
   SetBounds(Left(), Top(), width + 2 * FrameSize(), height + 2 * FrameSize() + CaptionSize());
   FrameResized();
+}
+
+void TForm::SetMinClientSize(int width, int height) {
+  minWidth_ = width + 2 * FrameSize();
+  minHeight_ = height + 2 * FrameSize() + CaptionSize();
+  Widget()->setMinimumSize(minWidth_, minHeight_);
+  SetBounds(Left(), Top(), Width(), Height());
+  FrameResized();
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  TWinControl::SetBounds(left, top, std::max(width, minWidth_), std::max(height, minHeight_));
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
@@ -633,6 +652,15 @@ int TForm::ShowModal() {
   modalResult_ = mrNone;
   QEventLoop loop;
   modalLoop_ = &loop;
+  // A dialog of a window stays with that window: above it, over its middle,
+  // and on a compositor that places windows itself, tied to it.
+  if (auto* owner = dynamic_cast<TForm*>(Owner());
+      owner != nullptr && owner->Widget()->isVisible()) {
+    Widget()->winId();
+    Widget()->windowHandle()->setTransientParent(owner->Widget()->windowHandle());
+    SetBounds(owner->Left() + (owner->Width() - Width()) / 2,
+              owner->Top() + (owner->Height() - Height()) / 2, Width(), Height());
+  }
   Widget()->setWindowModality(Qt::ApplicationModal);
   Show();
   if (Widget()->isVisible()) loop.exec();

@@ -49,6 +49,11 @@ class TForm : public TWinControl {
 
   // Sizes the window so that its client area is `width` × `height`.
   void SetClientSize(int width, int height);
+  // The control that has the focus when the window first shows.
+  void SetActiveControl(TControl* control) { activeControl_ = control; }
+  // The smallest client area the window can be given, by the user or by code.
+  void SetMinClientSize(int width, int height);
+  void SetBounds(int left, int top, int width, int height) override;
   void SetBorderStyle(TFormBorderStyle style);
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   // The small picture at the left of the caption.
@@ -108,6 +113,8 @@ class TForm : public TWinControl {
   QWidget* client_ = nullptr;
   std::string icon_;
   TFormBorderStyle borderStyle_ = bsSizeable;
+  int minWidth_ = 0, minHeight_ = 0;
+  TControl* activeControl_ = nullptr;
   win::LRESULT pressedButton_ = win::HTNOWHERE;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;

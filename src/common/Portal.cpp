@@ -11,23 +11,28 @@ const std::string& PortalHost() {
 }
 
 const std::string& HomeSiteURL() {
-  static const std::string url = "http://" + kPortalHost;
+  static const std::string url = TIDEWATCH_HOME_SITE;
   return url;
 }
 
 const std::string& MallSiteURL() {
-  static const std::string url = "http://mall." + kPortalHost;
+  static const std::string url = TIDEWATCH_MALL_SITE;
   return url;
 }
 
 const std::string& NewsSiteURL() {
-  static const std::string url = "http://news." + kPortalHost;
+  static const std::string url = TIDEWATCH_NEWS_SITE;
   return url;
 }
 
 const std::string& ForumSiteURL() {
-  static const std::string url = "http://bbs." + kPortalHost;
+  static const std::string url = TIDEWATCH_FORUM_SITE;
   return url;
+}
+
+const std::string& FeedbackMailbox() {
+  static const std::string mailbox = TIDEWATCH_FEEDBACK_MAIL;
+  return mailbox;
 }
 
 const std::string& ClickThroughPrefix() {

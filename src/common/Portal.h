@@ -11,12 +11,14 @@ inline constexpr const char* kApplicationTitle = "Rodavia - Tidewatch";
 inline constexpr const char* kProductCaption = "Rodavia-Tidewatch";
 inline constexpr const char* kPromptCaption = "提示";
 
-// The portal's addresses by role. The host names are settings of the build.
+// The portal's addresses by role, and its feedback mailbox: settings of the
+// build.
 const std::string& PortalHost();
 const std::string& HomeSiteURL();
 const std::string& MallSiteURL();
 const std::string& NewsSiteURL();
 const std::string& ForumSiteURL();
+const std::string& FeedbackMailbox();
 // "http://" + PortalHost + "/log/redirect.asp?url=": a target address is
 // appended to it as it stands, not encoded.
 const std::string& ClickThroughPrefix();

@@ -67,12 +67,9 @@ void WriteIniBool(const std::string& path, const std::string& section, const std
   }
 }
 
-void OpenWithShell(const std::string& target) {
-  if (target == WorkingFolder() + "help.txt") {
-    ShellOpenFile(target);
-  } else {
-    ShellOpen(target);
-  }
+bool OpenWithShell(const std::string& target) {
+  if (target == WorkingFolder() + "help.txt") return ShellOpenFile(target);
+  return ShellOpen(target);
 }
 
 std::string ZeroPad(const std::string& text, int width) {

@@ -26,9 +26,9 @@ void WriteIniBool(const std::string& path, const std::string& section, const std
 // including an empty value or trailing characters, gives the default.
 int ParseIniInteger(const std::string& text, int defaultValue);
 
-// Hands a web or mail address, or the program's help file, to the desktop;
-// reports nothing. Any other target is refused.
-void OpenWithShell(const std::string& target);
+// Hands a web or mail address, or the program's help file, to the desktop.
+// Any other target is refused. Returns whether the desktop took it.
+bool OpenWithShell(const std::string& target);
 
 // `text` with "0" put in front until it is `width` characters long.
 std::string ZeroPad(const std::string& text, int width);

@@ -83,6 +83,7 @@ std::string LinkFileName(int category, int itemNumber) {
 void PickCategory(TNewsWindow& window, int tag) {
   window.View->ClearList();
   window.CurrentTag = tag;
+  window.View->ShowCategory(tag);
   ShowCategoryList(window, window.CurrentTag, FeedFilePath(tag));
   if (const TCategory* category = FindCategory(tag)) {
     window.View->SetKindLabel(KindLabel(*category));

@@ -53,6 +53,7 @@ std::string LinkFileName(int category, int itemNumber);
 
 // A category picked in the group bars: the list is emptied and rebuilt from
 // the category's feed under the working folder, then the kind label names it.
+// The category panel shows the category's tab whoever picked it.
 void PickCategory(TNewsWindow& window, int tag);
 
 }  // namespace tidewatch

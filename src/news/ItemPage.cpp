@@ -32,6 +32,17 @@ std::string AttributeSafe(const std::string& link) {
   return safe;
 }
 
+// The first line of one of the selected row's item files.
+std::string SelectedItemLine(TNewsWindow& window,
+                             std::string (*fileName)(int category, int itemNumber)) {
+  int row = window.View->SelectedRow();
+  return ReadFirstLine(ProgramFolder() + "news/" + fileName(window.CurrentTag, row + 1));
+}
+
+void AskForACategory() {
+  MessageBox("请您先选择左边列表中您所关注的栏目,谢谢!!", kProductCaption, MB_OK);
+}
+
 }  // namespace
 
 std::vector<std::string> ItemPictureFolders() {
@@ -60,14 +71,20 @@ void ShowItemPage(TNewsWindow& window, const std::string& description, const std
 
 void ClickRow(TNewsWindow& window) {
   try {
-    int row = window.View->SelectedRow();
-    std::string news = ProgramFolder() + "news/";
-    std::string description = ReadFirstLine(news + DescriptionFileName(window.CurrentTag, row + 1));
-    std::string link = ReadFirstLine(news + LinkFileName(window.CurrentTag, row + 1));
+    std::string description = SelectedItemLine(window, DescriptionFileName);
+    std::string link = SelectedItemLine(window, LinkFileName);
     ShowItemPage(window, description, link);
-    MarkRowRead(window, row);
+    MarkRowRead(window, window.View->SelectedRow());
   } catch (const std::exception&) {
-    MessageBox("请您先选择左边列表中您所关注的栏目,谢谢!!", kProductCaption, MB_OK);
+    AskForACategory();
+  }
+}
+
+void OpenRowOnPortal(TNewsWindow& window) {
+  try {
+    OpenWithShell(ClickThroughPrefix() + SelectedItemLine(window, LinkFileName));
+  } catch (const std::exception&) {
+    AskForACategory();
   }
 }
 

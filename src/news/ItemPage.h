@@ -27,4 +27,8 @@ void ShowItemPage(TNewsWindow& window, const std::string& description, const std
 // pick a category first.
 void ClickRow(TNewsWindow& window);
 
+// Enter on a row: the row's item opens on the portal, through the
+// click-through, as the page's button leads. Fails as a click does.
+void OpenRowOnPortal(TNewsWindow& window);
+
 }  // namespace tidewatch

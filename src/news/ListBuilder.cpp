@@ -102,6 +102,9 @@ void ShowCategoryList(TNewsWindow& window, int category, const std::string& feed
     if (MessageBox("数据文件没有找到，是否现在就进行数据文件的下载更新？", kProductCaption,
                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
       window.View->RunUpdate();
+    } else {
+      // The list is empty now; an item of the category before would mislead.
+      window.View->ShowPage(WelcomePagePath());
     }
     return;
   }

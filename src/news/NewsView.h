@@ -24,6 +24,8 @@ class TNewsView {
   // The page view shows a local file.
   virtual void ShowPage(const std::string& path) = 0;
   virtual void SetKindLabel(const std::string& label) = 0;
+  // The category panel brings a category's tab and entry into view.
+  virtual void ShowCategory(int tag) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
 
   // The headline line: its title, and its ticker (the timer with the icon).

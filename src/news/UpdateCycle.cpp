@@ -147,6 +147,7 @@ void UpdateFeeds(TNewsWindow& window) {
     window.View->ClearList();
     window.CurrentTag = 1;
     window.View->SetKindLabel(KindLabel(*FindCategory(1)));
+    window.View->ShowCategory(1);
     ShowCategoryList(window, 1, FeedFilePath(1));
   }
   LoadHeadlines(window);

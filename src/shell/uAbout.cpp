@@ -1,5 +1,6 @@
 #include "shell/uAbout.h"
 
+#include "app/ActnList.h"
 #include "common/Portal.h"
 #include "platform/version/Version.h"
 #include "shell/acRichLabel.h"
@@ -94,6 +95,8 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TForm(owner) {
   RzBitBtn1 = Place(new TButton(this), RzPanel1, 330, 264, 121, 25);
   RzBitBtn1->SetCaption("好的，我知道了");
   RzBitBtn1->OnClick = TNotifyEvent(this, &TfrmAbout::RzBitBtn1Click);
+  auto* escape = new TAction(this, "", "Esc");
+  escape->OnExecute = TNotifyEvent(this, &TfrmAbout::RzBitBtn1Click);
 }
 
 void TfrmAbout::RzBitBtn1Click(TObject*) {

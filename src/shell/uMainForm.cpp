@@ -9,6 +9,8 @@
 #include "app/Timers.h"
 #include "common/Portal.h"
 #include "common/common.h"
+#include "desktop/RzSndMsg.h"
+#include "desktop/acOnlyOne.h"
 #include "desktop/acTrayIcon.h"
 #include "http/acHTTP.h"
 #include "news/Catalogue.h"
@@ -18,6 +20,7 @@
 #include "news/ReadMarks.h"
 #include "news/UpdateCycle.h"
 #include "platform/files/Files.h"
+#include "platform/win/MessageBox.h"
 #include "platform/xml/XMLDocument.h"
 #include "shell/uAbout.h"
 #include "widgets/AdvListView.h"
@@ -42,6 +45,10 @@ constexpr TColor kBarColour = RGB(0xCB, 0xDE, 0xE7);
 constexpr TColor kBodyColour = RGB(0xC4, 0xC4, 0xD9);
 constexpr TColor kButtonFace = RGB(0xF4, 0xF4, 0xF0);
 const char* const kHomeHint = "访问Tidewatch的主站点，下载最新版本";
+// The smallest client area in which the splitter's panes keep their minimums
+// (60 + 7 + 200 between the bars) and the headline line keeps a useful width.
+constexpr int kMinClientWidth = 484;
+constexpr int kMinClientHeight = 48 + 19 + 4 + 38 + 60 + 7 + 200;
 
 TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, int top, int width,
                int height, const std::string& hint, void (TfrmMain::*click)(TObject*)) {
@@ -51,6 +58,9 @@ TImage* Banner(TfrmMain* form, TWinControl* parent, const char* name, int left, 
   image->SetCursor(crHandPoint);
   image->SetHint(hint);
   image->SetShowHint(true);
+  // Announced by the hint's words, not by the address it may start with.
+  image->SetAccessibleRole(arLink);
+  image->SetAccessibleName(hint.substr(hint.find_last_of('\n') + 1));
   image->OnClick = TNotifyEvent(form, click);
   return image;
 }
@@ -92,6 +102,9 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner), xmlDocument_(new TXMLDocum
   BuildCategoryPanel();
   BuildReadingArea();
   BuildProgressPanel();
+  SetMinClientSize(kMinClientWidth, kMinClientHeight);
+  SetTabOrder({listviewNews, htmlviewMain, btnShare, btnFeedback, btnAbout, btnHome});
+  SetActiveControl(listviewNews);
 
   News.View = this;
   News.XMLDocument = xmlDocument_;
@@ -178,6 +191,15 @@ void TfrmMain::BuildComponents() {
   acHTTP->TransferBufferSize = 8192;
   acHTTP->SetWaitThread(true);
   acHTTP->OnHTTPError = TacHTTPErrorEvent(this, &TfrmMain::acHTTP_Error);
+
+  OnlyOne = new TacOnlyOne(this);
+  OnlyOne->OnAlreadyExist = TNotifyEvent(this, &TfrmMain::OnlyOneAlreadyExist);
+
+  mailFeedBack = new TRzSendMessage(this);
+  mailFeedBack->ToRecipients = {FeedbackMailbox()};
+  mailFeedBack->Subject = "Rodavia-Tidewatch v.98软件使用意见和反馈";
+  mailtofriend = new TRzSendMessage(this);
+  mailtofriend->Subject = "一个不错的汽车信息浏览软件";
 }
 
 void TfrmMain::BuildTopBar() {
@@ -211,9 +233,9 @@ void TfrmMain::BuildBottomBar() {
     void (TfrmMain::*click)(TObject*);
   };
   const ButtonPlace buttons[] = {
-      {&btnShare, 410, 66, "分享", "将这个软件和你的朋友分享", "share", nullptr},
+      {&btnShare, 410, 66, "分享", "将这个软件和你的朋友分享", "share", &TfrmMain::btnShareClick},
       {&btnFeedback, 480, 67, "反馈", "把您的意见和建议通过\r\n电子邮件给我们", "feedback",
-       nullptr},
+       &TfrmMain::btnFeedbackClick},
       {&btnAbout, 550, 67, "关于", "显示关于本软件的信息", "about", &TfrmMain::btnAboutClick},
       {&btnHome, 620, 66, "网站", kHomeHint, "home", &TfrmMain::btnHomeClick},
   };
@@ -246,6 +268,7 @@ void TfrmMain::BuildCategoryPanel() {
     int height = 11;
     for (const TCategoryGroup& group : tabs[i].Groups) height += GroupHeight(group) + 14;
     TGroupBar* bar = Place(new TGroupBar(this), sheets[i], 6, 6, 158, height);
+    bar->SetAccessibleName(tabs[i].Caption + "栏目");
     bar->SetSmallImages(ImageListBarSmall);
     const TColor face = faces[std::min(i, std::size(faces) - 1)];
     for (const TCategoryGroup& group : tabs[i].Groups) {
@@ -265,7 +288,9 @@ void TfrmMain::BuildCategoryPanel() {
   TTabSheet* tabBuy = sheets.at(1);
   TTabSheet* tabBbs = sheets.at(2);
 
+  RzPageControl1->SetTabAccessibleName(RzPageControl1->PageIndex(tabBbs), "BBS论坛");
   RzGroupBar4 = Place(new TGroupBar(this), tabModels, 6, 6, 158, 419);
+  RzGroupBar4->SetAccessibleName("车型");
   RzGroupBar4->SetSmallImages(ImageListBarSmall);
   BuildModelLinks();
 
@@ -299,6 +324,8 @@ void TfrmMain::BuildModelLinks() {
     label->SetURL(ClickThroughPrefix() + MallSiteURL() + "/" + model.Path);
     label->SetHint(hint);
     label->SetShowHint(true);
+    label->SetAccessibleRole(arLink);
+    label->SetAccessibleName(model.Caption);
     RzURLLabel[i] = label;
   }
 }
@@ -332,16 +359,23 @@ void TfrmMain::BuildReadingArea() {
   listviewNews->OnClick = TNotifyEvent(this, &TfrmMain::listviewNewsClick);
   listviewNews->OnDrawItemProp = TDrawItemPropEvent(this, &TfrmMain::listviewNewsDrawItemProp);
   listviewNews->SetPopupMenu(popmenuListview);
+  listviewNews->SetAccessibleName("新闻列表");
+  listviewNews->OnKeyDown = TEvent<TObject*, int&>(this, &TfrmMain::listviewNewsKeyDown);
 
   RzPageControl2 = Place(new TPageControl(this), lower, 0, 242, 510, 30, alBottom);
   RzPageControl2->SetTabsVisible(false);
   tabBottomInfo1 = new TTabSheet(RzPageControl2, "");
   tabBottomInfo1->SetColor(kBarColour);
+  // Sized as the page control will lay it out, so the headline, anchored to
+  // its right edge, keeps its distance from it.
+  tabBottomInfo1->SetBounds(0, 0, 510, 30);
   imageBigTitleRD = Place(new TImage(this), tabBottomInfo1, 3, 4, 18, 18);
   imageBigTitleRD->LoadFromFile(":/pictures/bigtitle.png");
   imageBigTitleRD->SetCursor(crHandPoint);
   imageBigTitleRD->SetHint("鼠标点击，直接上Rodavia\r\n查看此条新闻！");
   imageBigTitleRD->SetShowHint(true);
+  imageBigTitleRD->SetAccessibleRole(arLink);
+  imageBigTitleRD->SetAccessibleName("上Rodavia查看此条新闻");
   imageBigTitleRD->Hide();
   imageBigTitleRD->OnClick = TNotifyEvent(this, &TfrmMain::imageBigTitleRDClick);
   lblBigTitle = Place(new TLabel(this), tabBottomInfo1, 24, 3, 480, 24);
@@ -350,14 +384,22 @@ void TfrmMain::BuildReadingArea() {
   lblBigTitle->SetCursor(crHandPoint);
   lblBigTitle->SetHint("汽车要闻");
   lblBigTitle->SetShowHint(true);
+  lblBigTitle->SetAccessibleRole(arLink);
+  lblBigTitle->SetAccessibleName("头条新闻");
   lblBigTitle->SetCaption("新车、报价、买车、新闻尽在Rodavia");
+  lblBigTitle->SetEllipsis(true);
+  lblBigTitle->SetAnchors(akLeft | akTop | akRight);
   lblBigTitle->OnClick = TNotifyEvent(this, &TfrmMain::lblBigTitleClick);
+  // The title under the pointer stays, so a click shows the one read.
+  lblBigTitle->OnMouseEnter = [this](TObject*) { headlineHeld_ = true; };
+  lblBigTitle->OnMouseLeave = [this](TObject*) { headlineHeld_ = false; };
 
   RzPageControl3 = Place(new TPageControl(this), lower, 0, 0, 510, 242, alClient);
   RzPageControl3->SetTabsVisible(false);
   tabInfo1 = new TTabSheet(RzPageControl3, "");
   htmlviewMain = Place(new THTMLView(this), tabInfo1, 0, 0, 510, 242, alClient);
   htmlviewMain->SetPictureFolders(ItemPictureFolders());
+  htmlviewMain->SetAccessibleName("新闻内容");
 }
 
 void TfrmMain::BuildProgressPanel() {
@@ -389,6 +431,11 @@ void TfrmMain::FormCreate(TObject*) {
   if (FileExists(firstFeed)) ShowCategoryList(News, 1, firstFeed);
 }
 
+void TfrmMain::OnlyOneAlreadyExist(TObject*) {
+  MessageBox(std::string(kApplicationTitle) + "已经在运行中", kPromptCaption,
+             MB_OK | MB_ICONINFORMATION);
+}
+
 void TfrmMain::FormCloseQuery(TObject*, bool& canClose) {
   News.ReadMarks.Save(ReadStatePath());
   canClose = true;
@@ -400,6 +447,17 @@ void TfrmMain::item01_Click(TObject* sender) {
 
 void TfrmMain::listviewNewsClick(TObject*) {
   ClickRow(News);
+}
+
+void TfrmMain::listviewNewsKeyDown(TObject*, int& key) {
+  if (key == win::VK_RETURN) {
+    OpenRowOnPortal(News);
+  } else if (key == win::VK_SPACE) {
+    htmlviewMain->ScrollPage();
+  } else {
+    return;
+  }
+  key = 0;
 }
 
 void TfrmMain::listviewNewsDrawItemProp(TObject*, int itemindex, int subitemindex, TOwnerDrawState,
@@ -416,6 +474,7 @@ void TfrmMain::acHTTP_Error(TObject*, int errorCode, TStream*) {
 }
 
 void TfrmMain::TimerBigTitleTimer(TObject*) {
+  if (headlineHeld_) return;
   TickHeadline(News);
 }
 
@@ -427,8 +486,11 @@ void TfrmMain::imageBigTitleRDClick(TObject*) {
   ClickHeadlineIcon(News);
 }
 
+// Without a viewer for text files the command would do nothing at all.
 void TfrmMain::actHelpExecute(TObject*) {
-  OpenWithShell(WorkingFolder() + "help.txt");
+  if (!OpenWithShell(WorkingFolder() + "help.txt")) {
+    MessageBox("无法打开帮助文件help.txt，请安装文本查看器。", "提示", MB_OK | MB_ICONINFORMATION);
+  }
 }
 
 void TfrmMain::actExitExecute(TObject*) {
@@ -441,6 +503,14 @@ void TfrmMain::actLinkToRodaviaExecute(TObject*) {
 
 void TfrmMain::btnHomeClick(TObject*) {
   OpenWithShell(ClickThroughPrefix() + "http://" + PortalHost() + "/");
+}
+
+void TfrmMain::btnFeedbackClick(TObject*) {
+  mailFeedBack->Send();
+}
+
+void TfrmMain::btnShareClick(TObject*) {
+  mailtofriend->Send();
 }
 
 void TfrmMain::btnAboutClick(TObject*) {
@@ -509,6 +579,19 @@ void TfrmMain::ShowPage(const std::string& path) {
 
 void TfrmMain::SetKindLabel(const std::string& label) {
   lblKind->SetCaption(label);
+}
+
+void TfrmMain::ShowCategory(int tag) {
+  for (TGroupBar* bar : CategoryBars) {
+    for (TGroup* group : bar->Groups()) {
+      for (TGroupItem* item : group->Items()) {
+        if (item->Tag() != tag) continue;
+        auto* sheet = static_cast<TTabSheet*>(bar->Parent());
+        RzPageControl1->SetActivePageIndex(RzPageControl1->PageIndex(sheet));
+        return;
+      }
+    }
+  }
 }
 
 void TfrmMain::SetStatusText(const std::string& text) {

@@ -36,6 +36,8 @@ class TURLLabel;
 class TacHTTP;
 class TacTrayIcon;
 class TXMLDocument;
+class TacOnlyOne;
+class TRzSendMessage;
 
 // The main window: its layout, the handlers that call into the News
 // operations, and its answers to what they ask of it.
@@ -94,6 +96,9 @@ class TfrmMain : public TForm, public TNewsView {
   TImageList* ImageListView;
   TTimer* TimerBigTitle;
   TacHTTP* acHTTP;
+  TacOnlyOne* OnlyOne;
+  TRzSendMessage* mailFeedBack;
+  TRzSendMessage* mailtofriend;
   TURLLabel* RzURLLabel[16];
   TAction* actGetXML;
   TAction* actHelp;
@@ -112,8 +117,10 @@ class TfrmMain : public TForm, public TNewsView {
 
   void FormCreate(TObject* sender);
   void FormCloseQuery(TObject* sender, bool& canClose);
+  void OnlyOneAlreadyExist(TObject* sender);
   void item01_Click(TObject* sender);
   void listviewNewsClick(TObject* sender);
+  void listviewNewsKeyDown(TObject* sender, int& key);
   void listviewNewsDrawItemProp(TObject* sender, int itemindex, int subitemindex,
                                 TOwnerDrawState state, TBrush& brush, TFont& font,
                                 const std::string& itemText);
@@ -123,6 +130,8 @@ class TfrmMain : public TForm, public TNewsView {
   void actLinkToRodaviaExecute(TObject* sender);
   void btnHomeClick(TObject* sender);
   void btnAboutClick(TObject* sender);
+  void btnFeedbackClick(TObject* sender);
+  void btnShareClick(TObject* sender);
   void Image1Click(TObject* sender);
   void Image2Click(TObject* sender);
   void Image3Click(TObject* sender);
@@ -142,6 +151,7 @@ class TfrmMain : public TForm, public TNewsView {
   void ShowRowRead(int row) override;
   void ShowPage(const std::string& path) override;
   void SetKindLabel(const std::string& label) override;
+  void ShowCategory(int tag) override;
   void SetStatusText(const std::string& text) override;
   void SetHeadline(const std::string& title) override;
   void StartTicker() override;
@@ -168,6 +178,8 @@ class TfrmMain : public TForm, public TNewsView {
   void BuildProgressPanel();
   void BuildModelLinks();
   TXMLDocument* xmlDocument_;
+  // The pointer rests on the headline: the ticker leaves it alone.
+  bool headlineHeld_ = false;
 };
 
 }  // namespace tidewatch

@@ -2,10 +2,15 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <algorithm>
+#include <numeric>
 
 #include "app/Application.h"
 #include "app/Menus.h"
@@ -65,11 +70,46 @@ class CellDelegate : public QStyledItemDelegate {
                           *picture);
       area.setLeft(area.left() + 16);
     }
-    painter->setFont(ToQFont(font));
+    QFont face = ToQFont(font);
+    painter->setFont(face);
     painter->setPen(ToQColor(font.Color));
-    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      item->text(index.column()));
+    QString text = QFontMetrics(face).elidedText(item->text(index.column()), Qt::ElideRight,
+                                                 area.width(), Qt::TextSingleLine);
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    if (tree->hasFocus() && tree->currentIndex().row() == index.row()) {
+      DrawFocusMark(*painter, option.rect, ToQColor(font.Color), index.column() == 0,
+                    index.column() == tree->columnCount() - 1);
+    }
     painter->restore();
+  }
+
+  // The whole text of a cut cell as its hint.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() != QEvent::ToolTip) {
+      return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    auto* tree = static_cast<QTreeWidget*>(view);
+    QTreeWidgetItem* item = tree->topLevelItem(index.row());
+    std::string hint = item != nullptr ? list_->CellHint(FilePosition(item), index.column()) : "";
+    if (hint.empty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(event->globalPos(), ToQString(hint), view, option.rect);
+    }
+    return true;
+  }
+
+  // A dotted frame around the focused row, drawn a cell at a time in the
+  // colour of its text, so it shows on a selected row too.
+  static void DrawFocusMark(QPainter& painter, const QRect& cell, const QColor& colour, bool first,
+                            bool last) {
+    painter.setPen(QPen(colour, 1, Qt::DotLine));
+    QRect r = cell.adjusted(0, 0, -1, -1);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    if (first) painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (last) painter.drawLine(r.topRight(), r.bottomRight());
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -129,18 +169,49 @@ class HeaderView : public QHeaderView {
 
 class ListWidget : public QTreeWidget {
  public:
+  explicit ListWidget(TAdvListView* list) : list_(list) {}
   TPopupMenu* popup = nullptr;
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override {
     if (popup != nullptr) popup->Popup(event->globalPos().x(), event->globalPos().y());
   }
+
+  // Enter and Space go to the list's owner first; a move of the current row
+  // by any key is a click on the row it lands on.
+  void keyPressEvent(QKeyEvent* event) override {
+    int key = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) key = win::VK_RETURN;
+    if (event->key() == Qt::Key_Space) key = win::VK_SPACE;
+    if (key != 0 && event->modifiers() == Qt::NoModifier) {
+      list_->OnKeyDown(list_, key);
+      if (key == 0) {
+        event->accept();
+        return;
+      }
+    }
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    if (currentItem() != nullptr && currentItem() != before) {
+      // Selected too when a modifier moved only the current row.
+      setCurrentItem(currentItem());
+      list_->Click();
+    }
+  }
+
+  void resizeEvent(QResizeEvent* event) override {
+    QTreeWidget::resizeEvent(event);
+    list_->FitColumns();
+  }
+
+ private:
+  TAdvListView* list_;
 };
 
 }  // namespace
 
 TAdvListView::TAdvListView(TComponent* owner) : TWinControl(owner) {
-  tree_ = new ListWidget;
+  tree_ = new ListWidget(this);
   tree_->setHeader(new HeaderView(this));
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
@@ -164,6 +235,7 @@ TAdvListView::~TAdvListView() = default;
 
 void TAdvListView::Clear() {
   rows_.clear();
+  naturalWidths_.clear();
   tree_->clear();
   tree_->setColumnCount(0);
   tree_->setHeaderLabels({});
@@ -193,6 +265,7 @@ int TAdvListView::ColumnWidth(int column) const {
 void TAdvListView::LoadFromFile(const std::string& path) {
   std::string bytes = FromAnsi(ReadFileBytes(path));
   rows_.clear();
+  naturalWidths_.clear();
   tree_->clear();
   tree_->setColumnCount(0);
   sortColumn_ = -1;
@@ -299,6 +372,7 @@ int TAdvListView::TextWidth(int row, int column) const {
 void TAdvListView::AutoSizeColumns() {
   int rows = tree_->topLevelItemCount();
   if (rows == 0) return;
+  naturalWidths_.assign(static_cast<size_t>(tree_->columnCount()), 10);
   for (int column = 0; column < tree_->columnCount(); ++column) {
     int widest = 0;
     bool anything = false;
@@ -311,8 +385,67 @@ void TAdvListView::AutoSizeColumns() {
       if (width > 0) anything = true;
       widest = std::max(widest, width);
     }
-    tree_->setColumnWidth(column, anything ? widest + 10 : 10);
+    naturalWidths_[static_cast<size_t>(column)] = anything ? widest + 10 : 10;
   }
+  FitColumns();
+}
+
+// Columns are sized to their widest cell; when the captioned ones then do not
+// fit the list's width, the widest of them give way, all cut to one width,
+// so that every captioned column, the date among them, stays in sight.
+void TAdvListView::FitColumns() {
+  if (naturalWidths_.size() != static_cast<size_t>(tree_->columnCount())) return;
+  std::vector<int> widths = naturalWidths_;
+  int captioned = 0;
+  for (int c = 0; c < tree_->columnCount(); ++c) {
+    if (!tree_->headerItem()->text(c).isEmpty()) captioned = c + 1;
+  }
+  std::vector<int> sorted(widths.begin(), widths.begin() + captioned);
+  std::sort(sorted.begin(), sorted.end());
+  int available = VisibleWidth();
+  int total = std::accumulate(sorted.begin(), sorted.end(), 0);
+  if (total > available) {
+    // The largest cap under which the captioned columns fit.
+    int fixed = 0, cap = kMinimumCutWidth;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+      int shared = static_cast<int>(sorted.size() - i);
+      int candidate = (available - fixed) / shared;
+      if (candidate <= sorted[i]) {
+        cap = std::max(candidate, kMinimumCutWidth);
+        break;
+      }
+      fixed += sorted[i];
+    }
+    for (int c = 0; c < captioned; ++c) widths[c] = std::min(widths[c], cap);
+  }
+  for (int c = 0; c < tree_->columnCount(); ++c) tree_->setColumnWidth(c, widths[c]);
+}
+
+int TAdvListView::VisibleWidth() const {
+  int frame = 2 * tree_->frameWidth();
+  int width = tree_->width() - frame;
+  int rowsHeight =
+      tree_->topLevelItemCount() * static_cast<CellDelegate*>(tree_->itemDelegate())->itemHeight;
+  if (rowsHeight > tree_->height() - frame - tree_->header()->height()) {
+    width -= tree_->verticalScrollBar()->sizeHint().width();
+  }
+  return width;
+}
+
+std::string TAdvListView::CellHint(int row, int column) const {
+  QTreeWidgetItem* item = ItemAt(row);
+  if (item == nullptr || column < 0 || column >= tree_->columnCount()) return {};
+  QString text = item->text(column);
+  if (text.isEmpty()) return {};
+  TBrush brush;
+  TFont font = Font();
+  PrepareCell(row, column - 1, false, brush, font);
+  // As the cell is drawn: 2 pixels inside each edge, an icon takes 16.
+  int room = tree_->columnWidth(column) - 4;
+  int image = item->data(column, kImage).isValid() ? item->data(column, kImage).toInt() : -1;
+  if (images_ != nullptr && image >= 0) room -= 16;
+  bool cut = QFontMetrics(ToQFont(font)).horizontalAdvance(text) > room;
+  return cut ? FromQString(text) : std::string();
 }
 
 void TAdvListView::BeginUpdate() {

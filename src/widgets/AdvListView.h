@@ -52,8 +52,16 @@ class TAdvListView : public TWinControl {
   int SubItemImage(int row, int subItem) const;
   void SetSmallImages(TImageList* images);
 
-  // Sets every column's width from its widest cell.
+  // Sets every column's width from its widest cell, then fits the captioned
+  // columns into the list's width (again whenever the list is resized).
   void AutoSizeColumns();
+  void FitColumns();
+  // The whole text of a cell that its column cuts (drawn ending in "…"),
+  // empty for a cell shown whole.
+  std::string CellHint(int row, int column) const;
+  // The width the columns are fitted into: inside the frame, beside the
+  // scroll bar when the rows need one.
+  int VisibleWidth() const;
   void BeginUpdate();
   void EndUpdate();
 
@@ -76,9 +84,14 @@ class TAdvListView : public TWinControl {
   void PrepareCell(int row, int subItem, bool selected, TBrush& brush, TFont& font) const;
 
   TDrawItemPropEvent OnDrawItemProp;
+  // Enter (VK_RETURN) and Space (VK_SPACE) on the list, before the list
+  // handles them; a handler that sets the key to 0 takes it.
+  TEvent<TObject*, int&> OnKeyDown;
 
  private:
+  static constexpr int kMinimumCutWidth = 40;
   int TextWidth(int row, int column) const;
+  std::vector<int> naturalWidths_;
   mutable std::shared_ptr<QFontMetrics> measuring_;
   mutable TFont measuringFont_;
   mutable std::unordered_map<std::string, int> widths_;

@@ -53,7 +53,8 @@ void TButton::SetHotTrack(TColor face) {
                      "border-radius: 2px; padding: 2px 4px; }"
                      "QPushButton:hover { background-color: #ffffff; border-color: #316ac5; }"
                      "QPushButton:pressed { background-color: #dcdcd6; }"
-                     "QPushButton:disabled { color: #a0a0a0; }")
+                     "QPushButton:disabled { color: #a0a0a0; }"
+                     "QPushButton:focus { border: 1px dotted #202020; }")
           .arg(ToQColor(face).name()));
 }
 

@@ -1,11 +1,16 @@
 #include "widgets/GroupBar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/QtBridge.h"
@@ -30,6 +35,7 @@ QRect ToQRect(const TRect& r) {
 class BarWidget : public QWidget {
  public:
   explicit BarWidget(TGroupBar* bar) : bar_(bar) { setMouseTracking(true); }
+  TGroupBar* Bar() const { return bar_; }
 
   TGroupItem* ItemAt(QPoint point) const {
     for (TGroup* group : bar_->Groups()) {
@@ -109,6 +115,81 @@ class BarWidget : public QWidget {
   TGroupItem* hot_ = nullptr;
 };
 
+// An entry as a screen reader sees it: a list item named by its caption.
+class ItemAccessible : public QAccessibleInterface {
+ public:
+  ItemAccessible(QAccessibleInterface* bar, QWidget* widget, TGroupItem* item)
+      : bar_(bar), widget_(widget), item_(item) {}
+  bool isValid() const override { return true; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return widget_->window()->windowHandle(); }
+  QAccessibleInterface* parent() const override { return bar_; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? ToQString(item_->Caption()) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    QRect r = ToQRect(item_->Group()->Bar()->ItemRect(item_));
+    return QRect(widget_->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::State state() const override { return {}; }
+
+ private:
+  QAccessibleInterface* bar_;
+  QWidget* widget_;
+  TGroupItem* item_;
+};
+
+// The bar as a list of its entries, which are drawn, not widgets. Entries
+// are announced as the bar has them when asked; a bar only ever gains some.
+class BarAccessible : public QAccessibleWidget {
+ public:
+  BarAccessible(BarWidget* widget, TGroupBar* bar)
+      : QAccessibleWidget(widget, QAccessible::List), widget_(widget), bar_(bar) {}
+  ~BarAccessible() override {
+    for (QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+  }
+  int childCount() const override { return static_cast<int>(Entries().size()); }
+  QAccessibleInterface* child(int index) const override {
+    return index >= 0 && index < childCount() ? Entries()[index] : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const std::vector<QAccessibleInterface*>& entries = Entries();
+    auto found = std::find(entries.begin(), entries.end(), child);
+    return found != entries.end() ? static_cast<int>(found - entries.begin()) : -1;
+  }
+
+ private:
+  const std::vector<QAccessibleInterface*>& Entries() const {
+    size_t index = 0;
+    for (TGroup* group : bar_->Groups()) {
+      for (TGroupItem* item : group->Items()) {
+        if (index++ < entries_.size()) continue;
+        auto* entry = new ItemAccessible(const_cast<BarAccessible*>(this), widget_, item);
+        ids_.push_back(QAccessible::registerAccessibleInterface(entry));
+        entries_.push_back(entry);
+      }
+    }
+    return entries_;
+  }
+
+  QWidget* widget_;
+  TGroupBar* bar_;
+  mutable std::vector<QAccessibleInterface*> entries_;
+  mutable std::vector<QAccessible::Id> ids_;
+};
+
+QAccessibleInterface* BarFactory(const QString&, QObject* object) {
+  auto* widget = dynamic_cast<BarWidget*>(object);
+  return widget != nullptr ? new BarAccessible(widget, widget->Bar()) : nullptr;
+}
+
 }  // namespace
 
 TGroupItem::TGroupItem(TGroup* group, const std::string& caption, int imageIndex, int tag)
@@ -129,6 +210,11 @@ TGroupItem* TGroup::AddItem(const std::string& caption, int imageIndex, int tag)
 }
 
 TGroupBar::TGroupBar(TComponent* owner) : TWinControl(owner) {
+  static const bool announced = [] {
+    QAccessible::installFactory(BarFactory);
+    return true;
+  }();
+  (void)announced;
   SetWidget(new BarWidget(this));
   SetColor(RGB(0xF7, 0xF6, 0xF5));
 }

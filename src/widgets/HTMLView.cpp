@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -284,6 +285,16 @@ std::vector<std::string> THTMLView::Links() const {
     }
   }
   return links;
+}
+
+void THTMLView::ScrollPage() {
+  Flush();
+  static_cast<QTextBrowser*>(Widget())->verticalScrollBar()->triggerAction(
+      QAbstractSlider::SliderPageStepAdd);
+}
+
+int THTMLView::ScrollPosition() const {
+  return static_cast<QTextBrowser*>(Widget())->verticalScrollBar()->value();
 }
 
 void THTMLView::ClickLink(const std::string& href) {

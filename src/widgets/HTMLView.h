@@ -25,6 +25,9 @@ class THTMLView : public TControl {
   void Flush();
   // The address of every link on the page shown, in order.
   std::vector<std::string> Links() const;
+  // Scrolls the page down by one screen.
+  void ScrollPage();
+  int ScrollPosition() const;
   // Follows a link of the page as a click on it does.
   void ClickLink(const std::string& href);
 

@@ -2,6 +2,7 @@
 
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "app/QtBridge.h"
 
@@ -50,12 +51,21 @@ TTabSheet* TPageControl::Page(int index) const {
   return index >= 0 && index < PageCount() ? pages_[index] : nullptr;
 }
 
+int TPageControl::PageIndex(const TTabSheet* page) const {
+  auto found = std::find(pages_.begin(), pages_.end(), page);
+  return found != pages_.end() ? static_cast<int>(found - pages_.begin()) : -1;
+}
+
 int TPageControl::ActivePageIndex() const {
   return static_cast<QTabWidget*>(Widget())->currentIndex();
 }
 
 void TPageControl::SetActivePageIndex(int index) {
   static_cast<QTabWidget*>(Widget())->setCurrentIndex(index);
+}
+
+void TPageControl::SetTabAccessibleName(int index, const std::string& name) {
+  static_cast<QTabWidget*>(Widget())->tabBar()->setAccessibleTabName(index, ToQString(name));
 }
 
 }  // namespace tidewatch

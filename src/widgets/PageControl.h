@@ -29,8 +29,12 @@ class TPageControl : public TWinControl {
   void SetTabLook(int width, int height, TColor face);
   int PageCount() const;
   TTabSheet* Page(int index) const;
+  // The index of a page, or -1.
+  int PageIndex(const TTabSheet* page) const;
   int ActivePageIndex() const;
   void SetActivePageIndex(int index);
+  // What a screen reader calls a tab, where its caption is not enough.
+  void SetTabAccessibleName(int index, const std::string& name);
 
  private:
   friend class TTabSheet;

@@ -140,17 +140,20 @@ void TSplitter::HotSpotClick() {
     restore_ = -1;
     SetPosition(back);
   } else {
-    restore_ = position_;
+    restore_ = Position();
     SetPosition(minUpper_);
   }
   bar_->update();
 }
 
+// A window made smaller takes from the upper pane first, so the lower pane
+// keeps its minimum; made larger again, the bar goes back where it was put.
 void TSplitter::Arrange() {
   int width = Width();
-  upper_->SetBounds(0, 0, width, position_);
-  bar_->setGeometry(0, position_, width, barSize_);
-  lower_->SetBounds(0, position_ + barSize_, width, std::max(0, Height() - position_ - barSize_));
+  int position = Position();
+  upper_->SetBounds(0, 0, width, position);
+  bar_->setGeometry(0, position, width, barSize_);
+  lower_->SetBounds(0, position + barSize_, width, std::max(0, Height() - position - barSize_));
 }
 
 }  // namespace tidewatch

@@ -20,7 +20,9 @@ class TSplitter : public TWinControl {
   int BarSize() const { return barSize_; }
   void SetMinimums(int upper, int lower);
   // The upper pane's height; a new one is held within the minimums.
-  int Position() const { return position_; }
+  // Where the bar stands: where it was put, as far as the pane minimums
+  // allow at the present height.
+  int Position() const { return Clamp(position_); }
   void SetPosition(int position);
   // What a drag of the bar to `position` and a click on the hot spot do.
   void DragTo(int position);

@@ -83,10 +83,13 @@ TEST(Components, LoadedRunsOnceLoadingEndsOwnedFirst) {
   auto* child = new TProbe(&form, "child");
   form.BeginLoading();
   EXPECT_TRUE(child->IsLoading());
+  // A component made during the loading, as a window's layout makes them.
+  auto* made = new TProbe(&form, "made");
+  EXPECT_TRUE(made->IsLoading());
   form.EndLoading();
   EXPECT_FALSE(form.IsLoading());
   EXPECT_TRUE(child->WasLoading);
-  EXPECT_EQ(events, (std::vector<std::string>{"loaded child", "loaded form"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"loaded child", "loaded made", "loaded form"}));
 }
 
 TEST(Components, ADeletedComponentIsMarkedBeforeItsOwnDestructorRuns) {

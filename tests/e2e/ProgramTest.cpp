@@ -1,5 +1,3 @@
-// The built program, run as a user runs it: from its own folder, offscreen.
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,90 +13,17 @@
 #include <set>
 #include <thread>
 
+#include "e2e/ProgramFixture.h"
 #include "support/Fakes.h"
 #include "support/Portal.h"
 
 using namespace tidewatch;
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramTest : public testing::Test {
- protected:
-  ProgramTest() {
-    fs::copy(fs::path(TIDEWATCH_DATA), folder.Path(), fs::copy_options::recursive);
-    fs::copy_file(TIDEWATCH_EXECUTABLE, folder / "tidewatch");
-  }
-
-  ~ProgramTest() override {
-    fs::current_path(previous_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  // Starts `program` of the folder, or `wrapper` with it as the last argument.
-  void Start(const std::string& program = "tidewatch", std::vector<std::string> wrapper = {}) {
-    wrapper.push_back(folder / program);
-    std::vector<char*> argv;
-    for (std::string& arg : wrapper) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    fs::current_path(folder.Path());
-    ASSERT_EQ(posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-  }
-
-  // Waits, boundedly, until the program has written `name`.
-  bool WaitFor(const std::string& name) {
-    for (int i = 0; i < 300; ++i) {
-      if (fs::exists(folder / name)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  // Waits, boundedly, until the program has used no processor time for a
-  // few tenths of a second: its start-up is over.
-  void WaitUntilIdle() {
-    long last = -1;
-    for (int i = 0, quiet = 0; i < 200 && quiet < 4; ++i) {
-      std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-      std::string field;
-      long ticks = 0;
-      // utime and stime are the 14th and 15th fields; the name before them
-      // holds no blank.
-      for (int n = 1; n <= 15 && stat >> field; ++n) {
-        if (n >= 14) ticks += std::stol(field);
-      }
-      quiet = ticks == last ? quiet + 1 : 0;
-      last = ticks;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
-
-  // Sends `sig` and returns the exit status, or -1 if the program did not
-  // end within `seconds`.
-  int StopWith(int sig, int seconds = 15) {
-    kill(pid_, sig);
-    for (int i = 0; i < seconds * 20; ++i) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
-
-  fs::path previous_ = fs::current_path();
-  TTempFolder folder;
-  pid_t pid_ = -1;
-};
+using ProgramTest = ProgramFixture;
 
 }  // namespace
 
@@ -212,7 +137,9 @@ TEST_F(ProgramTest, AHostileFeedOpensNothingOutsideTheProgramsFolders) {
                  "&lt;a href=file:///etc/shadow&gt;s&lt;/a&gt;</description></item>"
                  "</channel></rss>");
   std::string trace = outside / "trace.log";
-  Start("tidewatch", {"strace", "-f", "-e", "trace=openat", "-o", trace});
+  // The leak checker of a sanitized build cannot run under a tracer.
+  Start("tidewatch",
+        {"strace", "-f", "-e", "trace=openat", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", trace});
   ASSERT_TRUE(WaitFor("tempContent.html"));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   // strace leaves its program running when it is told to stop itself; the

@@ -25,6 +25,7 @@
 #include "widgets/Button.h"
 #include "widgets/GroupBar.h"
 #include "widgets/Label.h"
+#include "widgets/PageControl.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/StatusBar.h"
 
@@ -72,6 +73,7 @@ TEST_F(UpdateTest, F5FetchesTheFifteenFeedsAndShowsCategoryOne) {
   TDemoPortal portal({"--fail", "07:404"});
   std::string oldSeven = ReadBytes(folder / "db/FILE07.XML");
   auto form = Start();
+  form->RzPageControl1->SetActivePageIndex(2);
   form->RzGroupBar3->Groups()[0]->Items()[1]->Click();  // category 6 first
   ASSERT_EQ(form->News.CurrentTag, 6);
 
@@ -109,6 +111,7 @@ TEST_F(UpdateTest, F5FetchesTheFifteenFeedsAndShowsCategoryOne) {
   EXPECT_EQ(ReadBytes(folder / "db/FILE07.XML"), oldSeven);  // the failed feed keeps its copy
   EXPECT_EQ(form->News.CurrentTag, 1);
   EXPECT_EQ(form->lblKind->Caption(), "汽车要闻-热门新闻");
+  EXPECT_EQ(form->RzPageControl1->ActivePageIndex(), 0);  // the panel follows to category 1
   EXPECT_EQ(form->listviewNews->ColumnCaption(1), "标题");
   EXPECT_EQ(form->listviewNews->RowCount(), 36);
   EXPECT_EQ(form->listviewNews->SubItemImage(0, 0), 0);

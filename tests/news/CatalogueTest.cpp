@@ -114,6 +114,7 @@ TEST_F(NewsTest, AMissingFeedStillNamesThePickedCategory) {
   PickCategory(window, 7);
   EXPECT_EQ(boxes.Calls.size(), 1u);
   EXPECT_EQ(view.KindLabel, "报价信息-购车指南");
+  EXPECT_EQ(view.CategoryShown, 7);
   EXPECT_EQ(view.ListClears, 1);
   EXPECT_TRUE(view.ListFile.empty());
 }

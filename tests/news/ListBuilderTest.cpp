@@ -132,6 +132,8 @@ TEST_F(NewsTest, AMissingFeedOffersTheDownload) {
     EXPECT_EQ(boxes.Calls[0].Flags, unsigned(MB_YESNO | MB_ICONQUESTION));
   }
   EXPECT_EQ(view.Updates, 1);
+  // Declined, the emptied list leaves the welcome page in the item pane.
+  EXPECT_EQ(view.Pages, std::vector<std::string>{WelcomePagePath()});
   EXPECT_FALSE(std::filesystem::exists(folder / "tempNewsList.csv"));
 }
 

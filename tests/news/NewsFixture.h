@@ -24,6 +24,7 @@ class TRecordingView : public TNewsView {
   void ShowRowRead(int row) override { RowsShownRead.insert(row); }
   void ShowPage(const std::string& path) override { Pages.push_back(path); }
   void SetKindLabel(const std::string& label) override { KindLabel = label; }
+  void ShowCategory(int tag) override { CategoryShown = tag; }
   void SetStatusText(const std::string& text) override { StatusTexts.push_back(text); }
   void SetHeadline(const std::string& title) override { Headline = title; }
   void StartTicker() override { Ticking = true; }
@@ -46,6 +47,7 @@ class TRecordingView : public TNewsView {
   std::set<int> RowsShownRead;
   std::vector<std::string> Pages;
   std::string KindLabel;
+  int CategoryShown = 0;
   std::vector<std::string> StatusTexts;
   std::string Headline;
   bool Ticking = false;

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -109,12 +110,16 @@ TEST_F(AboutTest, TheLinksOpenTheirSitesDirectly) {
   EXPECT_EQ(about.RzURLLabel1->TextColor(), RGB(0x80, 0x00, 0x80));
 }
 
-TEST_F(AboutTest, TheButtonAndTheWindowsCloseEndTheModalDisplay) {
+TEST_F(AboutTest, TheButtonTheWindowsCloseAndEscEndTheModalDisplay) {
   QTimer::singleShot(0, [this] { about.RzBitBtn1->Click(); });
   about.ShowModal();
   EXPECT_FALSE(about.Widget()->isVisible());
 
   QTimer::singleShot(0, [this] { about.Widget()->close(); });
+  about.ShowModal();
+  EXPECT_FALSE(about.Widget()->isVisible());
+
+  QTimer::singleShot(0, [this] { QTest::keyClick(about.Widget(), Qt::Key_Escape); });
   about.ShowModal();
   EXPECT_FALSE(about.Widget()->isVisible());
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <filesystem>
 
 #include "app/ActnList.h"
@@ -12,6 +16,8 @@
 #include "news/Catalogue.h"
 #include "news/ItemPage.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/mapi/Mapi.h"
+#include "platform/win/MessageBox.h"
 #include "shell/uMainForm.h"
 #include "support/Fakes.h"
 #include "widgets/AdvListView.h"
@@ -20,6 +26,7 @@
 #include "widgets/HTMLView.h"
 #include "widgets/Image.h"
 #include "widgets/Label.h"
+#include "widgets/PageControl.h"
 #include "widgets/Panel.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/Splitter.h"
@@ -177,6 +184,19 @@ TEST_F(MainFormTest, HelpOpensTheWorkingFoldersHelpText) {
   form->actHelp->Execute();
   std::filesystem::current_path(folder.Path());
   EXPECT_EQ(shell.Opened, std::vector<std::string>{elsewhere / "help.txt"});
+  EXPECT_TRUE(boxes.Calls.empty());
+
+  shell.Accept = false;
+  form->actHelp->Execute();
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, "无法打开帮助文件help.txt，请安装文本查看器。");
+  EXPECT_EQ(boxes.Calls[0].Caption, "提示");
+}
+
+TEST_F(MainFormTest, TheHelpTextIsShippedInUTF8) {
+  std::string text = ReadBytes(std::string(TIDEWATCH_DATA) + "/help.txt");
+  EXPECT_TRUE(QString::fromUtf8(text).toUtf8().toStdString() == text);
+  EXPECT_NE(text.find("使用帮助"), std::string::npos);
 }
 
 TEST_F(MainFormTest, TheWindowHasItsLayoutSizes) {
@@ -229,7 +249,7 @@ TEST_F(MainFormTest, ShortcutsWorkWithTheFocusInTheList) {
   form->Show();
   form->Widget()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
-  form->listviewNews->Widget()->setFocus();
+  EXPECT_TRUE(form->listviewNews->Focused());  // reading starts in the list
   QTest::keyClick(form->listviewNews->Widget(), Qt::Key_F5);
   QTest::keyClick(form->listviewNews->Widget(), Qt::Key_F1);
   EXPECT_EQ(updates, 1);
@@ -297,6 +317,34 @@ TEST_F(MainFormTest, CarModelLinksGoToTheMallWithTheirQueriesUnencoded) {
   EXPECT_EQ(shell.Opened, std::vector<std::string>{first.URL()});
   EXPECT_TRUE(first.Visited());
   EXPECT_FALSE(form->RzURLLabel[1]->Visited());
+}
+
+TEST_F(MainFormTest, TheMailButtonsOpenTheComposerWithTheirRecipientsAndSubjects) {
+  TFakeMAPI mapi;
+  auto form = Start();
+  form->btnFeedback->Click();
+  form->btnShare->Click();
+  ASSERT_EQ(mapi.Sent.size(), 2u);
+  EXPECT_EQ(mapi.Sent[0].Subject, "Rodavia-Tidewatch v.98软件使用意见和反馈");
+  EXPECT_EQ(mapi.Sent[0].Recipients, std::vector<std::string>{"1:SMTP:" + FeedbackMailbox()});
+  EXPECT_EQ(mapi.Sent[1].Subject, "一个不错的汽车信息浏览软件");
+  EXPECT_TRUE(mapi.Sent[1].Recipients.empty());
+  EXPECT_EQ(mapi.Sent[0].Text + mapi.Sent[1].Text, "");
+  // Cancelled in the mail program, or no mail program: nothing shows.
+  mapi.SendResult = MAPI_USER_ABORT;
+  form->btnFeedback->Click();
+  mapi.SendResult = MAPI_E_FAILURE;
+  form->btnShare->Click();
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Calls[0].Text, "MAPI: General Failure. ErrorCode = 2.");
+}
+
+TEST_F(MainFormTest, WithoutAMailProgramTheFeedbackButtonShowsNothing) {
+  TFakeMAPI mapi(false);
+  auto form = Start();
+  form->btnFeedback->Click();
+  EXPECT_TRUE(mapi.Calls.empty());
+  EXPECT_TRUE(boxes.Calls.empty());
 }
 
 namespace {
@@ -374,4 +422,237 @@ TEST_F(MainFormTest, AfterSortingARowKeepsItsItem) {
   EXPECT_TRUE(form->News.ReadMarks.IsRead(1, 2));
   EXPECT_EQ(list.SubItemImage(2, 0), 1);
   EXPECT_FALSE(form->News.ReadMarks.IsRead(1, 0));
+}
+
+namespace {
+// What reading a row leaves behind: the item page and the row's mark.
+struct TReading {
+  int row;
+  std::string page;
+  bool marked;
+  int icon;
+};
+
+TReading Reading(TfrmMain& form, const std::string& folder) {
+  int row = form.listviewNews->ItemIndex();
+  return {row, ReadBytes(folder + "tempContent.html"), form.News.ReadMarks.IsRead(1, row),
+          form.listviewNews->SubItemImage(row, 0)};
+}
+}  // namespace
+
+TEST_F(MainFormTest, KeysThatMoveTheSelectionReadTheRowAsAClickDoes) {
+  struct Case {
+    std::vector<Qt::Key> keys;
+    int row;
+  };
+  const Case cases[] = {
+      {{Qt::Key_Down}, 1},     {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 1},
+      {{Qt::Key_End}, 35},     {{Qt::Key_End, Qt::Key_Home}, 0},
+      {{Qt::Key_PageDown}, 8},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(folder / "ReadState.ini");
+    TReading byKeys, byClick;
+    {
+      auto form = Start();
+      for (Qt::Key key : c.keys) QTest::keyClick(form->listviewNews->Widget(), key);
+      byKeys = Reading(*form, folder.Path());
+    }
+    {
+      auto form = Start();
+      form->listviewNews->SetItemIndex(c.row);
+      form->listviewNews->Click();
+      byClick = Reading(*form, folder.Path());
+    }
+    EXPECT_EQ(byKeys.row, c.row);
+    EXPECT_EQ(byKeys.page, byClick.page) << c.row;
+    EXPECT_TRUE(byKeys.marked) << c.row;
+    EXPECT_EQ(byKeys.icon, 1) << c.row;
+  }
+  EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(MainFormTest, EnterOpensTheRowOnThePortalAndSpacePagesTheItemView) {
+  auto form = Start();
+  form->Show();
+  WriteBytes(folder / "news/link000104.txt", "http://portal/a.asp?id=4\r\n");
+  form->listviewNews->SetItemIndex(3);
+  QTest::keyClick(form->listviewNews->Widget(), Qt::Key_Return);
+  EXPECT_EQ(shell.Opened,
+            std::vector<std::string>{ClickThroughPrefix() + "http://portal/a.asp?id=4"});
+
+  std::string tall;
+  for (int i = 0; i < 200; ++i) tall += "line<br>";
+  ShowItemPage(form->News, tall, "");
+  form->htmlviewMain->Flush();
+  QTest::keyClick(form->listviewNews->Widget(), Qt::Key_Space);
+  EXPECT_GT(form->htmlviewMain->ScrollPosition(), 0);
+  EXPECT_EQ(form->listviewNews->ItemIndex(), 3);  // Space reads on, it does not select
+}
+
+TEST_F(MainFormTest, TheDateColumnStaysInSightInEveryLayout) {
+  auto form = Start();
+  TAdvListView& list = *form->listviewNews;
+  for (int tag : {1, 6, 9}) {
+    ItemOf(*form, tag)->Click();
+    int dateColumn = -1, right = 0;
+    for (int c = 0; c < list.ColumnCount(); ++c) {
+      right += list.ColumnWidth(c);
+      if (list.ColumnCaption(c) == "日期") {
+        dateColumn = c;
+        break;
+      }
+    }
+    ASSERT_GE(dateColumn, 0) << tag;
+    EXPECT_LE(right, list.VisibleWidth()) << tag;
+    // The date shows whole; a cut cell offers its whole text as a hint.
+    for (int r = 0; r < list.RowCount(); ++r) {
+      EXPECT_EQ(list.CellHint(r, dateColumn), "") << tag << " " << r;
+      std::string hint = list.CellHint(r, 1);
+      if (!hint.empty()) {
+        EXPECT_EQ(hint, list.CellText(r, 1));
+      }
+    }
+  }
+  // The widest titles of the news list are cut.
+  ItemOf(*form, 1)->Click();
+  bool cut = false;
+  for (int r = 0; r < list.RowCount(); ++r) cut = cut || !list.CellHint(r, 1).empty();
+  EXPECT_TRUE(cut);
+}
+
+TEST_F(MainFormTest, TheWindowCannotBeMadeSoSmallThatItLosesItsPanes) {
+  auto form = Start();
+  form->Show();
+  form->SetBounds(form->Left(), form->Top(), 402, 302);
+  form->FrameResized();
+  EXPECT_EQ(form->Width(), 484 + 8);
+  EXPECT_EQ(form->Height(), 376 + 8 + 19);
+  EXPECT_EQ(form->RzSplitter1->LowerPane()->Height(), 200);
+  EXPECT_EQ(form->RzSplitter1->UpperPane()->Height(), 60);
+  QWidget* headline = form->lblBigTitle->Widget();
+  QRect shown(headline->mapTo(form->Widget(), QPoint(0, 0)), headline->size());
+  EXPECT_TRUE(form->Widget()->rect().contains(shown));
+  EXPECT_GT(headline->width(), 200);
+  // Made larger again, the bar is back where it was.
+  form->SetBounds(form->Left(), form->Top(), 702, 590);
+  form->FrameResized();
+  EXPECT_EQ(form->RzSplitter1->Position(), 175);
+}
+
+TEST_F(MainFormTest, TheHeadlineHoldsStillUnderThePointerAndShowsACutTitleWhole) {
+  auto form = Start();
+  form->News.PickHeadline = [] { return 5; };
+  form->lblBigTitle->SetCaption("x");
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(form->lblBigTitle->Widget(), &enter);
+  form->TimerBigTitle->OnTimer(form->TimerBigTitle);
+  EXPECT_EQ(form->lblBigTitle->Caption(), "x");
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(form->lblBigTitle->Widget(), &leave);
+  form->TimerBigTitle->OnTimer(form->TimerBigTitle);
+  EXPECT_EQ(form->lblBigTitle->Caption(), form->News.Headlines[5].Title);
+
+  EXPECT_EQ(form->lblBigTitle->ShownHint(), "汽车要闻");
+  const std::string longTitle = "新车上市新车上市新车上市新车上市新车上市新车上市新车上市";
+  form->lblBigTitle->SetCaption(longTitle);
+  EXPECT_TRUE(form->lblBigTitle->CaptionCut());
+  EXPECT_EQ(form->lblBigTitle->ShownHint(), longTitle);
+}
+
+TEST_F(MainFormTest, TheCategoryPanelShowsTheTabOfTheCategoryListed) {
+  auto form = Start();
+  for (auto [tag, page] : {std::pair{9, 3}, std::pair{6, 2}, std::pair{1, 0}, std::pair{13, 0}}) {
+    form->RzPageControl1->SetActivePageIndex(1);
+    form->ShowCategory(tag);
+    EXPECT_EQ(form->RzPageControl1->ActivePageIndex(), page) << tag;
+  }
+}
+
+TEST_F(MainFormTest, AMissingFeedDeclinedLeavesTheWelcomePage) {
+  auto form = Start();
+  std::filesystem::remove(folder / "db/FILE02.XML");
+  boxes.Answer = IDNO;
+  ItemOf(*form, 2)->Click();
+  EXPECT_EQ(form->htmlviewMain->LocationURL(), folder / "db/welcome.htm");
+  EXPECT_EQ(form->listviewNews->RowCount(), 0);
+}
+
+TEST_F(MainFormTest, MessageBoxesAndTheAboutBoxStayWithTheMainWindow) {
+  auto form = Start();
+  form->Show();
+  SetMessageBoxHandler({});
+  QRect window = form->Widget()->geometry();
+  struct TSeen {
+    QWidget* parent = nullptr;
+    QWindow* transientParent = nullptr;
+    QRect frame;
+    Qt::WindowFlags flags;
+  };
+  auto see = [](TSeen& seen) {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    seen = {box->parentWidget(), box->windowHandle()->transientParent(), box->frameGeometry(),
+            box->windowFlags()};
+    box->close();
+  };
+  TSeen message, about;
+  QTimer::singleShot(0, [&] { see(message); });
+  MessageBox("请您先选择左边列表中您所关注的栏目,谢谢!!", "Rodavia-Tidewatch", MB_OK);
+  QTimer::singleShot(0, [&] { see(about); });
+  form->btnAbout->Click();
+
+  EXPECT_EQ(message.parent, form->Widget());
+  EXPECT_FALSE(message.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(about.transientParent, form->Widget()->windowHandle());
+  for (const TSeen& seen : {message, about}) {
+    EXPECT_LE((seen.frame.center() - window.center()).manhattanLength(), 2);
+  }
+}
+
+TEST_F(MainFormTest, EveryControlAUserCanReachIsAnnouncedInChinese) {
+  auto form = Start();
+  std::vector<TControl*> controls = {form->listviewNews,    form->htmlviewMain, form->lblBigTitle,
+                                     form->imageBigTitleRD, form->btnGetXML,    form->btnHelp,
+                                     form->btnShare,        form->btnFeedback,  form->btnAbout,
+                                     form->btnHome,         form->Image1,       form->Image2,
+                                     form->Image3,          form->Image4,       form->Image5,
+                                     form->Image7,          form->Image8,       form->RzGroupBar4};
+  for (TGroupBar* bar : form->CategoryBars) controls.push_back(bar);
+  for (TURLLabel* label : form->RzURLLabel) controls.push_back(label);
+  std::vector<QAccessibleInterface*> announced;
+  for (TControl* control : controls) {
+    announced.push_back(QAccessible::queryAccessibleInterface(control->Widget()));
+  }
+  int items = 0;
+  for (TGroupBar* bar : form->CategoryBars) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bar->Widget());
+    for (int i = 0; i < list->childCount(); ++i, ++items) announced.push_back(list->child(i));
+  }
+  EXPECT_EQ(items, 15);
+  QAccessibleInterface* pages =
+      QAccessible::queryAccessibleInterface(form->RzPageControl1->Widget());
+  int tabs = 0;
+  for (int c = 0; c < pages->childCount(); ++c) {
+    QAccessibleInterface* bar = pages->child(c);
+    if (bar->role() != QAccessible::PageTabList) continue;
+    for (int i = 0; i < bar->childCount(); ++i) {
+      // The bar's scroll buttons are never shown.
+      if (bar->child(i)->role() != QAccessible::PageTab) continue;
+      announced.push_back(bar->child(i));
+      ++tabs;
+    }
+  }
+  EXPECT_EQ(tabs, 4);
+
+  for (QAccessibleInterface* a : announced) {
+    ASSERT_NE(a, nullptr);
+    QString name = a->text(QAccessible::Name);
+    bool chinese = std::any_of(name.begin(), name.end(), [](QChar c) {
+      return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF;
+    });
+    EXPECT_TRUE(chinese) << name.toStdString();
+    EXPECT_NE(a->role(), QAccessible::NoRole) << name.toStdString();
+    EXPECT_NE(a->role(), QAccessible::Client) << name.toStdString();
+  }
 }

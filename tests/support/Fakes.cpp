@@ -6,6 +6,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/files/Files.h"
+#include "platform/mapi/Mapi.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/shell/Sound.h"
 #include "platform/win/MessageBox.h"
@@ -66,6 +67,49 @@ bool TFakeNotificationArea::Notify(DWORD message, const NOTIFYICONDATA& data) {
       Shown.erase(found);
       return true;
   }
+}
+
+namespace {
+class TRecordingMAPI : public TSimpleMAPI {
+ public:
+  explicit TRecordingMAPI(TFakeMAPI& fake) : fake_(fake) {}
+  bool Available() override { return fake_.Available; }
+  ULONG Logon(const std::string&, const std::string&, ULONG flags, LHANDLE& session) override {
+    fake_.Calls.push_back("logon " + std::to_string(flags));
+    if (fake_.LogonResult == SUCCESS_SUCCESS) session = 7;
+    return fake_.LogonResult;
+  }
+  ULONG ResolveName(LHANDLE, const std::string& name, ULONG flags, MapiRecipDesc& recip) override {
+    fake_.Calls.push_back("resolve " + name + " " + std::to_string(flags));
+    recip.lpszName = name;
+    recip.lpszAddress = "SMTP:" + name;
+    return fake_.ResolveResult;
+  }
+  ULONG SendMail(LHANDLE, const MapiMessage& message, ULONG flags) override {
+    fake_.Calls.push_back("send " + std::to_string(flags));
+    TFakeMAPI::TSent sent{message.lpszSubject, message.lpszNoteText, {}, {}};
+    for (const auto& recip : message.lpRecips) {
+      sent.Recipients.push_back(std::to_string(recip.ulRecipClass) + ":" + recip.lpszAddress);
+    }
+    for (const auto& file : message.lpFiles) sent.Files.push_back(file.lpszPathName);
+    fake_.Sent.push_back(sent);
+    if (!fake_.SendChangesDirectoryTo.empty()) {
+      std::filesystem::current_path(fake_.SendChangesDirectoryTo);
+    }
+    return fake_.SendResult;
+  }
+
+ private:
+  TFakeMAPI& fake_;
+};
+}  // namespace
+
+TFakeMAPI::TFakeMAPI(bool available) : Available(available) {
+  SetSimpleMAPI(std::make_unique<TRecordingMAPI>(*this));
+}
+
+TFakeMAPI::~TFakeMAPI() {
+  SetSimpleMAPI(nullptr);
 }
 
 TTempFolder::TTempFolder() {

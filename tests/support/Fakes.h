@@ -56,6 +56,29 @@ class TFakeNotificationArea : public TNotifyIconService {
   bool Present = true;
 };
 
+// Simple MAPI as a recorder: every call is logged as one line, and each kind
+// of call answers as scripted. Sending can change the current directory, as
+// some mail programs do.
+class TFakeMAPI {
+ public:
+  explicit TFakeMAPI(bool available = true);
+  ~TFakeMAPI();
+  bool Available;
+  unsigned LogonResult = 0;
+  unsigned ResolveResult = 0;
+  unsigned SendResult = 0;
+  std::string SendChangesDirectoryTo;
+  // "logon <flags>", "resolve <name> <flags>", "send <flags>".
+  std::vector<std::string> Calls;
+  struct TSent {
+    std::string Subject, Text;
+    // "<class>:<address>" in the message's order.
+    std::vector<std::string> Recipients;
+    std::vector<std::string> Files;
+  };
+  std::vector<TSent> Sent;
+};
+
 // A fresh folder under the system's temporary folder, removed with the object.
 class TTempFolder {
  public:

@@ -2,15 +2,19 @@
 // for a person to look at: grab <program folder> <output folder>.
 
 #include <QApplication>
+#include <QMenu>
 #include <QPixmap>
+#include <QTextBrowser>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/Application.h"
+#include "news/Catalogue.h"
 #include "platform/files/Files.h"
 #include "shell/uMainForm.h"
 #include "shell/uSplash.h"
+#include "widgets/HTMLView.h"
 #include "widgets/PageControl.h"
 
 using namespace tidewatch;
@@ -38,11 +42,31 @@ int main(int argc, char** argv) {
   main.Show();
   for (int i = 0; i < 20; ++i) application.ProcessMessages();
   main.Widget()->grab().save(QString::fromStdString(out + "main.png"));
+  // With the window active the list holds the focus and shows its mark.
+  main.Widget()->activateWindow();
+  for (int i = 0; i < 20; ++i) application.ProcessMessages();
+  main.Widget()->grab().save(QString::fromStdString(out + "main-focus.png"));
   const char* tabs[] = {"main-news.png", "main-models.png", "main-buy.png", "main-bbs.png"};
   for (int page = 1; page < 4; ++page) {
     main.RzPageControl1->SetActivePageIndex(page);
     for (int i = 0; i < 5; ++i) application.ProcessMessages();
     main.Widget()->grab().save(QString::fromStdString(out + tabs[page]));
   }
+  // The list in its other two layouts, then the smallest window.
+  for (auto [tag, name] : {std::pair{6, "main-price.png"}, std::pair{9, "main-forum.png"}}) {
+    PickCategory(main.News, tag);
+    for (int i = 0; i < 5; ++i) application.ProcessMessages();
+    main.Widget()->grab().save(QString::fromStdString(out + name));
+  }
+  auto* browser = static_cast<QTextBrowser*>(main.htmlviewMain->Widget());
+  browser->selectAll();
+  QMenu* menu = browser->createStandardContextMenu();
+  menu->adjustSize();
+  menu->grab().save(QString::fromStdString(out + "item-view-menu.png"));
+  delete menu;
+  main.SetBounds(main.Left(), main.Top(), 1, 1);
+  main.FrameResized();
+  for (int i = 0; i < 5; ++i) application.ProcessMessages();
+  main.Widget()->grab().save(QString::fromStdString(out + "main-smallest.png"));
   return 0;
 }

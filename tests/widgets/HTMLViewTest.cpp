@@ -10,6 +10,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QMenu>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -190,6 +193,22 @@ TEST_F(HTMLViewTest, AWebPictureIsFetchedOnceInTheBackground) {
   Show("<p>again</p>" + img, 100);
   EXPECT_GT(RedPixels(), 0);
   EXPECT_EQ(server.Requests.load(), 1);
+}
+
+TEST_F(HTMLViewTest, TheContextMenuSpeaksChinese) {
+  WriteBytes(folder / "pages/page.html", "<body><a href=\"http://x/\">LINK</a> text</body>");
+  view.Navigate(folder / "pages/page.html");
+  view.Flush();
+  auto* browser = static_cast<QTextBrowser*>(view.Widget());
+  QPoint onLink = browser->cursorRect(browser->document()->find("LINK")).center();
+  std::unique_ptr<QMenu> menu(browser->createStandardContextMenu(onLink));
+  QStringList texts;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+  }
+  EXPECT_EQ(texts, (QStringList{QString::fromUtf8("复制(&C)"),
+                                QString::fromUtf8("复制链接地址(&L)"), QString::fromUtf8("全选")}))
+      << texts.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST(NormalizeHtml, QuotesValuesGivesColoursTheirHashAndTurnsPictureSeparators) {

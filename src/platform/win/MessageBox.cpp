@@ -34,9 +34,24 @@ void Exec(QMessageBox& box) {
   std::erase(OpenBoxes(), &box);
 }
 
+// The window a box belongs to: the modal one in front, else the active one,
+// else the one window on screen (the splash at start, the main window later).
+QWidget* BoxOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->windowType() == Qt::Window) return widget;
+  }
+  return nullptr;
+}
+
 int ShowQtBox(const std::string& text, const std::string& caption, unsigned flags) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return IDOK;
-  QMessageBox box;
+  // With its owner as parent the box is transient for it and opens over its
+  // middle; it can be neither minimised nor maximised.
+  QMessageBox box(BoxOwner());
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint);
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));
   switch (flags & 0xF0) {

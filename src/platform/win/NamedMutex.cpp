@@ -18,15 +18,19 @@ std::string NamedObjectFolder() {
   return "/tmp/";
 }
 
-HANDLE CreateNamedMutex(const std::string& name, bool& alreadyExists) {
-  alreadyExists = false;
+std::string NamedObjectPath(const std::string& name) {
   // The name may hold any text; the file is named by its hash and the user.
   std::uint64_t hash = 1469598103934665603ull;
   for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
   char file[64];
   std::snprintf(file, sizeof file, "tidewatch-%u-%016llx.lock", static_cast<unsigned>(::getuid()),
                 static_cast<unsigned long long>(hash));
-  const std::string path = NamedObjectFolder() + file;
+  return NamedObjectFolder() + file;
+}
+
+HANDLE CreateNamedMutex(const std::string& name, bool& alreadyExists) {
+  alreadyExists = false;
+  const std::string path = NamedObjectPath(name);
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return INVALID_HANDLE;
   // Locks of the open file description conflict within one process too, as

@@ -18,5 +18,8 @@ HANDLE CreateNamedMutex(const std::string& name, bool& alreadyExists);
 bool CloseHandle(HANDLE handle);
 // Where the lock files live.
 std::string NamedObjectFolder();
+// The lock file of a name. It stays when its holder goes: removing it could
+// let two processes lock two different files of one name.
+std::string NamedObjectPath(const std::string& name);
 
 }  // namespace tidewatch

@@ -1,5 +1,7 @@
 #include "platform/win/RemoteWindows.h"
 
+#include "platform/win/NamedMutex.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -21,10 +23,11 @@ namespace {
 constexpr int kReplyTimeoutMs = 3000;
 
 // Abstract socket names vanish with the process that holds them, so a copy
-// that crashed leaves nothing behind.
+// that crashed leaves nothing behind. Like the named objects, they belong to
+// the user's session: its runtime folder is part of the name.
 sockaddr_un AddressFor(const std::string& title, socklen_t& length) {
   std::uint64_t hash = 1469598103934665603ull;
-  for (unsigned char c : title) hash = (hash ^ c) * 1099511628211ull;
+  for (unsigned char c : NamedObjectFolder() + title) hash = (hash ^ c) * 1099511628211ull;
   char name[96];
   const int size =
       std::snprintf(name, sizeof name, "tidewatch-window/%u/%016llx",
@@ -181,6 +184,14 @@ void RefreshListeners(const std::set<std::string>& wanted) {
   [[maybe_unused]] auto n = ::write(server.wakeFd, &one, sizeof one);
 }
 
+// A listener of this very process answers for windows that are not remote.
+bool PeerIsAnotherProcess(int fd) {
+  ucred credentials{};
+  socklen_t length = sizeof credentials;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+         credentials.pid != ::getpid();
+}
+
 bool Ask(const std::string& title, const std::string& command) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
@@ -188,7 +199,7 @@ bool Ask(const std::string& title, const std::string& command) {
   sockaddr_un address = AddressFor(title, length);
   std::string reply;
   const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-                  WriteAll(fd, command + "\n") && ReadLine(fd, reply);
+                  PeerIsAnotherProcess(fd) && WriteAll(fd, command + "\n") && ReadLine(fd, reply);
   ::close(fd);
   return ok && reply == "1";
 }

@@ -154,6 +154,11 @@ constexpr int GET_Y_LPARAM(LPARAM value) {
   return static_cast<std::int16_t>((value >> 16) & 0xFFFF);
 }
 
+// Virtual-key codes of the keys the program handles itself.
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_MINIMIZE = 0x20000000;

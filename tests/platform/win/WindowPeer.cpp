@@ -1,6 +1,6 @@
-// Another process for the window layer's tests: holds a named mutex or shows
-// a top-level window with a title, telling when another process activates it,
-// until it is ended.
+// Another process for the window layer's tests: holds a named mutex, shows a
+// top-level window with a title (telling when another process activates it),
+// or both as a running copy of the program does, until it is ended.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
     if (std::fgets(line, sizeof line, stdin) == nullptr) return 0;
     CloseHandle(handle);
     return 0;
+  }
+  if (std::strcmp(argv[1], "--instance") == 0) {
+    bool exists = false;
+    if (CreateNamedMutex(argv[2], exists) == INVALID_HANDLE) return 1;
   }
   RegisterClass(WNDCLASS{"Peer", MakeWndProc(&PeerProc)});
   CreateWindowEx(0, "Peer", argv[2], WS_VISIBLE, 0, 0, 100, 100);

@@ -273,8 +273,12 @@ TEST(NamedMutex, TheFirstHolderKeepsTheNameUntilItClosesOrEnds) {
   EXPECT_NE(mine, INVALID_HANDLE);
   EXPECT_FALSE(exists);
   CloseHandle(mine);
-  EXPECT_NE(CreateNamedMutex("Another title " + std::to_string(::getpid()), exists),
-            INVALID_HANDLE);
+  const std::string another = "Another title " + std::to_string(::getpid());
+  HANDLE other = CreateNamedMutex(another, exists);
+  EXPECT_NE(other, INVALID_HANDLE);
+  CloseHandle(other);
+  // The names are this run's own: their files go with it.
+  for (const auto& used : {name, another}) std::remove(NamedObjectPath(used).c_str());
 }
 
 TEST(RemoteWindows, AnotherProcessWindowIsFoundByTitleAndRaised) {
