@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/Application.h"
+#include "app/Fonts.h"
 #include "app/QtBridge.h"
 
 namespace tidewatch {
@@ -35,8 +36,7 @@ QColor ToQColor(TColor color) {
 }
 
 QFont ToQFont(const TFont& font) {
-  QFont f(ToQString(font.Name));
-  f.setPixelSize(font.Height);
+  QFont f = LayoutFont(font.Name, font.Height);
   f.setBold((font.Style & fsBold) != 0);
   f.setItalic((font.Style & fsItalic) != 0);
   f.setUnderline((font.Style & fsUnderline) != 0);
