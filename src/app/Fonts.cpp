@@ -18,18 +18,15 @@ bool ShownInSongFace(const std::string& name) {
 }
 }  // namespace
 
-// Chosen by fit and by cost. Both are TrueType, whose glyphs load cheaper
-// than the CFF outlines of the larger CJK families. The Song face's line is
-// one em high, as the 12-pixel face the layouts were drawn for, and it covers
-// all of GBK, which the feeds use beyond GB2312. The Hei face is the packaged
+// Chosen by fit and by cost. The Song face's line is one em high, as the
+// 12-pixel face the layouts were drawn for; its bitmaps load far cheaper than
+// the CFF outlines of the larger CJK families; and it covers all of GBK,
+// which the feeds use beyond GB2312. The Hei face is the packaged
 // sans with the shortest line: 24 pixels at 20, what the two headings' rows
 // leave. "MS Sans Serif" has no Chinese: the list header's captions show in
 // the Song face, as font linking shows them where the layouts were drawn,
 // and no third face is opened.
 void SetUpFonts() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   QFont::insertSubstitution(QString::fromUtf8("宋体"), QString::fromUtf8(kSongFace));
   QFont::insertSubstitution(QString::fromUtf8("黑体"), QString::fromUtf8(kHeiFace));
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QString::fromUtf8(kSongFace));

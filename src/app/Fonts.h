@@ -13,7 +13,7 @@ inline constexpr const char* kHeiFace = "WenQuanYi Micro Hei";
 
 // Maps the layouts' font names to the installed faces, and makes the
 // layouts' own font the toolkit's default, so that menus, tooltips and
-// message boxes draw with a face already loaded. Once a process.
+// message boxes draw with a face already loaded.
 void SetUpFonts();
 
 // A font of the layouts by its name and height in pixels.
