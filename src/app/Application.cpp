@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <QApplication>
-#include <QFont>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -12,6 +11,7 @@
 #include <QTranslator>
 #include <csignal>
 
+#include "app/Fonts.h"
 #include "app/Forms.h"
 #include "app/QtBridge.h"
 #include "app/SysUtils.h"
@@ -80,13 +80,6 @@ void WatchForTermination(TApplication* app) {
 }  // namespace
 
 namespace {
-// The Windows font names the layouts use, mapped to the installed CJK fonts.
-void SubstituteFonts() {
-  QFont::insertSubstitution(QString::fromUtf8("宋体"), QStringLiteral("Noto Serif CJK SC"));
-  QFont::insertSubstitution(QString::fromUtf8("黑体"), QStringLiteral("Noto Sans CJK SC"));
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Noto Sans CJK SC"));
-}
-
 // The toolkit's own texts (context menus, standard buttons) in Chinese, from
 // the translations the system ships for the toolkit; once a process.
 void TranslateToolkit() {
@@ -105,7 +98,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   CatchTerminationSignals();
   if (QCoreApplication::instance() == nullptr) toolkit_ = new QApplication(argc, argv);
   InitPictures();
-  SubstituteFonts();
+  SetUpFonts();
   TranslateToolkit();
   Application = this;
   CreateHandle();
@@ -114,7 +107,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
 
 TApplication::TApplication() : TComponent(nullptr) {
   InitPictures();
-  SubstituteFonts();
+  SetUpFonts();
   TranslateToolkit();
   Application = this;
   CreateHandle();

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/Application.h"
+#include "app/Fonts.h"
 #include "app/QtBridge.h"
 
 namespace tidewatch {
@@ -55,8 +56,7 @@ TShiftState KeyboardShiftState() {
 }
 
 QFont ToQFont(const TFont& font) {
-  QFont f(ToQString(font.Name));
-  f.setPixelSize(font.Height);
+  QFont f = LayoutFont(font.Name, font.Height);
   f.setBold((font.Style & fsBold) != 0);
   f.setItalic((font.Style & fsItalic) != 0);
   f.setUnderline((font.Style & fsUnderline) != 0);

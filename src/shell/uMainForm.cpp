@@ -343,7 +343,10 @@ void TfrmMain::BuildReadingArea() {
   RzPanel4->SetBorderWidth(1);
   RzLabel1 = Place(new TLabel(this), RzPanel4, 6, 9, 84, 14);
   RzLabel1->SetCaption("您正在看的是：");
-  lblKind = Place(new TLabel(this), RzPanel4, 90, 3, 400, 22);
+  // The Hei face's line holds two more pixels above its glyphs than the
+  // layout's face did: one row higher, they stand where the layout put them,
+  // and its whole line fits inside the row's border.
+  lblKind = Place(new TLabel(this), RzPanel4, 90, 1, 400, 24);
   lblKind->SetFont(TFont{"黑体", 20, clNavy, 0});
   lblKind->SetShadowColor(clSilver);
   lblKind->SetCaption("汽车要闻-热门新闻");
@@ -378,7 +381,8 @@ void TfrmMain::BuildReadingArea() {
   imageBigTitleRD->SetAccessibleName("上Rodavia查看此条新闻");
   imageBigTitleRD->Hide();
   imageBigTitleRD->OnClick = TNotifyEvent(this, &TfrmMain::imageBigTitleRDClick);
-  lblBigTitle = Place(new TLabel(this), tabBottomInfo1, 24, 3, 480, 24);
+  // The Hei face's 24-pixel line and one pixel of shadow below it.
+  lblBigTitle = Place(new TLabel(this), tabBottomInfo1, 24, 3, 480, 25);
   lblBigTitle->SetFont(TFont{"黑体", 20, clRed, 0});
   lblBigTitle->SetShadowColor(clSilver);
   lblBigTitle->SetCursor(crHandPoint);

@@ -142,7 +142,8 @@ class HeaderView : public QHeaderView {
     painter->setPen(QColor(0xA0, 0xA0, 0xA0));
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    QRect text = rect.adjusted(3, 0, -2, 0);
+    // Above the bottom line, which the text would otherwise touch.
+    QRect text = rect.adjusted(3, 0, -2, -1);
     if (section == list_->SortColumn()) {
       int cx = rect.left() + 6, cy = rect.center().y();
       QPolygon arrow;

@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kBorder = 8;
 constexpr int kCaptionHeight = 22;
-constexpr int kItemHeight = 20;
+// Four entries fit a group 108 high, three one 88 high.
+constexpr int kItemHeight = 18;
 constexpr int kItemGap = 2;
 constexpr int kItemsTop = 6;
 
@@ -50,11 +51,12 @@ class BarWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    int width = this->width() - 2 * kBorder;
     for (TGroup* group : bar_->Groups()) {
-      int top = bar_->GroupTop(group) - kCaptionHeight;
+      QRect frame = ToQRect(bar_->GroupRect(group));
+      int top = frame.top();
+      int width = frame.width();
       QColor colour = ToQColor(group->Color());
-      QRectF whole(kBorder + 0.5, top + 0.5, width - 1, group->Height() - 1);
+      QRectF whole(frame.left() + 0.5, top + 0.5, width - 1, frame.height() - 1);
       QPainterPath outline;
       outline.addRoundedRect(whole, 4, 4);
       painter.fillPath(outline, Qt::white);
@@ -233,6 +235,10 @@ int TGroupBar::GroupTop(const TGroup* group) const {
     top += g->Height() + kBorder;
   }
   return top;
+}
+
+TRect TGroupBar::GroupRect(const TGroup* group) const {
+  return {kBorder, GroupTop(group) - kCaptionHeight, Width() - 2 * kBorder, group->Height()};
 }
 
 TRect TGroupBar::ItemRect(const TGroupItem* item) const {

@@ -64,6 +64,8 @@ class TGroupBar : public TWinControl {
   const std::vector<TGroup*>& Groups() const { return groups_; }
   // Top of a group's content area, in the bar's coordinates.
   int GroupTop(const TGroup* group) const;
+  // A group's frame, caption included, in the bar's coordinates.
+  TRect GroupRect(const TGroup* group) const;
   // Where an entry is drawn and clicked, in the bar's coordinates.
   TRect ItemRect(const TGroupItem* item) const;
 
