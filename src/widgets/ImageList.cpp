@@ -10,17 +10,18 @@ namespace tidewatch {
 TImageList::TImageList(TComponent* owner, int width, int height)
     : TComponent(owner), width_(width), height_(height) {}
 
-TImageList::~TImageList() {
-  for (QPixmap* p : pictures_) delete p;
-}
+TImageList::~TImageList() = default;
 
 void TImageList::AddFile(const std::string& path) {
-  pictures_.push_back(new QPixmap(QPixmap::fromImage(LoadPicture(path))));
+  slots_.push_back({path, nullptr});
 }
 
 const QPixmap* TImageList::Picture(int index) const {
-  if (index < 0 || index >= Count() || pictures_[index]->isNull()) return nullptr;
-  return pictures_[index];
+  if (index < 0 || index >= Count()) return nullptr;
+  TSlot& slot = slots_[index];
+  if (!slot.picture)
+    slot.picture = std::make_unique<QPixmap>(QPixmap::fromImage(LoadPicture(slot.path)));
+  return slot.picture->isNull() ? nullptr : slot.picture.get();
 }
 
 }  // namespace tidewatch
