@@ -7,6 +7,7 @@
 # Needs xvfb, xauth and openbox for the X display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+self=$root/bench/$(basename "$0")
 
 if [ "${1:-}" = "--measure" ]; then
   # --measure <label> <program folder> <seconds>: one run, one line.
@@ -54,5 +55,5 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWATCH_BENCH=ON 
 cmake --build "$build" -j"$(nproc)" --target tidewatch program_data >/dev/null
 program=$(cd "$build/program" && pwd)
 echo "idle over $seconds s, clock and headline ticker running"
-QT_QPA_PLATFORM=xcb "$root/tests/desktop/on-x11-desktop" "$0" --measure "X display" "$program" "$seconds"
-QT_QPA_PLATFORM=offscreen "$0" --measure offscreen "$program" "$seconds"
+QT_QPA_PLATFORM=xcb "$root/tests/desktop/on-x11-desktop" "$self" --measure "X display" "$program" "$seconds"
+QT_QPA_PLATFORM=offscreen "$self" --measure offscreen "$program" "$seconds"
