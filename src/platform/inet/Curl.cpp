@@ -37,4 +37,14 @@ const TCurl* LoadCurl() {
   return curl;
 }
 
+void SetWebTransfer(CURL* easy, const char* url, long maxRedirects) {
+  const TCurl& curl = Curl();
+  curl.easy_setopt(easy, CURLOPT_URL, url);
+  curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easy_setopt(easy, CURLOPT_MAXREDIRS, maxRedirects);
+}
+
 }  // namespace tidewatch::inet

@@ -27,6 +27,10 @@ struct TCurl {
 // The library, loaded and initialised by the first call from any thread;
 // null when it cannot be loaded, and then every transfer fails.
 const TCurl* LoadCurl();
+// What every transfer of the program sets: its address, http and https
+// only (redirects included, up to `maxRedirects`), and no signals.
+void SetWebTransfer(CURL* easy, const char* url, long maxRedirects);
+
 // The library for code that runs only after LoadCurl() succeeded.
 inline const TCurl& Curl() {
   return *LoadCurl();

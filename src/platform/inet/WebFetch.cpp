@@ -50,12 +50,7 @@ struct TWebFetcher::TState {
       done(url, false, {});
       return;
     }
-    Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
-    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    inet::SetWebTransfer(easy, url.c_str(), 5L);
     Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.TimeoutMs);
     Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.MaxBytes));
     Curl().easy_setopt(easy, CURLOPT_FAILONERROR, 1L);

@@ -267,12 +267,7 @@ void Configure(TRequest& request, const std::string& headers, const std::string&
   if (object.front() != '/') object = "/" + object;
   const std::string url = std::string(secure ? "https://" : "http://") + host + ":" +
                           std::to_string(connection.port) + EscapeForUrl(object);
-  Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
-  Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 30L);
+  SetWebTransfer(easy, url.c_str(), 30L);
   Curl().easy_setopt(easy, CURLOPT_USERAGENT, session.agent.c_str());
   Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout));
   Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
