@@ -30,11 +30,16 @@ inline long ResidentKiB() {
   return -1;
 }
 
-// Prints the time since launch once the window's first paint is complete.
+// Prints the time since launch when the window is shown (its list is built
+// by then) and once its first paint is complete.
 class FirstPaint : public QObject {
  public:
   explicit FirstPaint(const char* launch) : launch_(launch) {}
   bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show && !mapped_) {
+      mapped_ = true;
+      std::printf("mapped_ms %.1f\n", MillisecondsSince(launch_));
+    }
     // Timed once the whole first paint of the window, children included,
     // is done: the next turn of the loop after the window's own paint.
     if (event->type() == QEvent::Paint && !seen_) {
@@ -46,6 +51,7 @@ class FirstPaint : public QObject {
 
  private:
   const char* launch_;
+  bool mapped_ = false;
   bool seen_ = false;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Start-up time and memory of the program beside a bare Qt window holding a
-# list and a text browser, both run offscreen from a program folder.
+# Start-up time and memory of the program beside its floor, a bare Qt window
+# holding a list and a text browser, both run offscreen from a program
+# folder; each figure is printed beside the floor's and their ratio.
 #   bench/startup.sh [build folder] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,25 +13,38 @@ program="$build/program"
 cp "$build/bench/probe_tidewatch" "$build/bench/probe_floor" "$program/"
 cd "$program"
 export QT_QPA_PLATFORM=offscreen
+figures=$(mktemp)
+# A runtime folder of its own, so a copy running elsewhere on this machine
+# does not turn the probe away as a second instance.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$figures" "$XDG_RUNTIME_DIR" probe_tidewatch probe_floor' EXIT
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-probe() {  # probe <name> <seconds to stay> <field>
-  ./"$1" "$(date +%s%N)" "$2" | awk -v f="$3" '$1==f {print $2}'
+probe() {  # probe <name> <seconds to stay>: "<name> <field> <value>" lines
+  ./"$1" "$(date +%s%N)" "$2" 2>/dev/null | awk -v n="$1" '{print n, $1, $2}'
 }
 
+# One run of each first, so both start from a warm file cache.
 for name in probe_floor probe_tidewatch; do ./"$name" "$(date +%s%N)" 0 >/dev/null; done
-: > /tmp/tw_floor_ms; : > /tmp/tw_prog_ms
 for _ in $(seq "$runs"); do
-  probe probe_floor 0 shown_ms >> /tmp/tw_floor_ms
-  probe probe_tidewatch 0 shown_ms >> /tmp/tw_prog_ms
+  probe probe_floor 0 | grep -v rss_kib >> "$figures"
+  probe probe_tidewatch 0 | grep -v rss_kib >> "$figures"
 done
-floor_ms=$(median < /tmp/tw_floor_ms)
-prog_ms=$(median < /tmp/tw_prog_ms)
-floor_rss=$(for _ in 1 2 3; do probe probe_floor 5 rss_kib; done | median)
-prog_rss=$(for _ in 1 2 3; do probe probe_tidewatch 5 rss_kib; done | median)
-rm -f probe_tidewatch probe_floor
+for _ in 1 2 3; do
+  probe probe_floor 5 | grep rss_kib >> "$figures"
+  probe probe_tidewatch 5 | grep rss_kib >> "$figures"
+done
 
-awk -v fm="$floor_ms" -v pm="$prog_ms" -v fr="$floor_rss" -v pr="$prog_rss" 'BEGIN {
-  printf "start to first paint: tidewatch %.1f ms, bare window %.1f ms, ratio %.2f\n", pm, fm, pm / fm
-  printf "resident after 5 s:   tidewatch %.1f MiB, bare window %.1f MiB, ratio %.2f\n", pr / 1024, fr / 1024, pr / fr
-}'
+median() {  # median <name> <field>
+  awk -v n="$1" -v f="$2" '$1 == n && $2 == f {print $3}' "$figures" | sort -n |
+    awk '{a[NR] = $1} END {print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2)}'
+}
+line() {  # line <label> <field> <unit> <divisor>
+  awk -v l="$1" -v u="$3" -v d="$4" -v p="$(median probe_tidewatch "$2")" \
+    -v f="$(median probe_floor "$2")" 'BEGIN {
+    printf "%-38s tidewatch %7.1f %s, floor %7.1f %s, ratio %.2f\n", l, p / d, u, f / d, u, p / f
+  }'
+}
+line "launch to mapped with the list built:" mapped_ms ms 1
+line "launch to first complete paint:" shown_ms ms 1
+line "resident 5 s after start:" rss_kib MiB 1024

@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QTranslator>
 #include <csignal>
+#include <cstdlib>
 
 #include "app/Fonts.h"
 #include "app/Forms.h"
@@ -96,7 +97,15 @@ void TranslateToolkit() {
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
   CatchTerminationSignals();
+  // On X, the toolkit's shared-memory path waits for the server's reply
+  // after each update it sends: a round trip, and a second wake-up for every
+  // tick of the clock. A window this size goes through the socket as fast.
+  // The user's own setting stands, and programs started from here (a
+  // browser) do not inherit ours.
+  const bool shmChosen = std::getenv("QT_XCB_NO_MITSHM") != nullptr;
+  if (!shmChosen) setenv("QT_XCB_NO_MITSHM", "1", 1);
   if (QCoreApplication::instance() == nullptr) toolkit_ = new QApplication(argc, argv);
+  if (!shmChosen) unsetenv("QT_XCB_NO_MITSHM");
   InitPictures();
   SetUpFonts();
   TranslateToolkit();

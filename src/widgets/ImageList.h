@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,22 @@ class TImageList : public TComponent {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  int Count() const { return static_cast<int>(pictures_.size()); }
+  int Count() const { return static_cast<int>(slots_.size()); }
   // Adds a picture file (PNG, GIF, JPEG); a missing file adds an empty slot.
+  // The file is decoded when its picture is first drawn: most of the
+  // program's icons sit on pages that may never be shown.
   void AddFile(const std::string& path);
   const QPixmap* Picture(int index) const;
   // The file a picture came from; empty for an index out of range.
   std::string PictureFile(int index) const;
 
  private:
+  struct TSlot {
+    std::string path;
+    std::unique_ptr<QPixmap> picture;
+  };
   int width_, height_;
-  std::vector<QPixmap*> pictures_;
-  std::vector<std::string> files_;
+  mutable std::vector<TSlot> slots_;
 };
 
 }  // namespace tidewatch

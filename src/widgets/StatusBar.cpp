@@ -3,9 +3,10 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
+#include <QTimer>
 
 #include "app/QtBridge.h"
-#include "app/Timers.h"
+#include "app/Application.h"
 
 namespace tidewatch {
 
@@ -26,11 +27,30 @@ void TStatusPane::CaptionChanged() {
   static_cast<QLabel*>(Widget())->setText(ToQString(Caption()));
 }
 
-TStatusClock::TStatusClock(TComponent* owner) : TStatusPane(owner), timer_(new TTimer(this)) {
+TStatusClock::TStatusClock(TComponent* owner) : TStatusPane(owner), timer_(new QTimer) {
   SetCentered(true);
-  timer_->SetInterval(500);
-  timer_->OnTimer = [this](TObject*) { Tick(); };
+  timer_->setSingleShot(true);
+  // A coarse timer may fire up to 5 % early or late, which would show the
+  // second before or change the text late.
+  timer_->setTimerType(Qt::PreciseTimer);
+  QObject::connect(timer_, &QTimer::timeout, [this] {
+    Guarded(this, [this] { Tick(); });
+    WakeOnNextSecond();
+  });
   Tick();
+  WakeOnNextSecond();
+}
+
+TStatusClock::~TStatusClock() {
+  delete timer_;
+}
+
+void TStatusClock::WakeOnNextSecond() {
+  // Read anew each time, so a change of the system time is caught up with
+  // at the next wake-up. The margin keeps the wake-up past the turn.
+  constexpr int kMarginMs = 2;
+  const auto intoSecond = static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 1000);
+  timer_->start(1000 - intoSecond + kMarginMs);
 }
 
 void TStatusClock::Tick() {

@@ -4,6 +4,8 @@
 
 #include "app/Controls.h"
 
+class QTimer;
+
 namespace tidewatch {
 
 // One pane of the status bar: a sunken field showing a line of text.
@@ -16,14 +18,13 @@ class TStatusPane : public TControl {
   void CaptionChanged() override;
 };
 
-class TTimer;
-
-// The pane that shows the date and time, refreshed every half second and
-// repainted only when its text changes.
+// The pane that shows the date and time. It wakes once a second, just after
+// the second turns, and repaints only when its text changes.
 class TStatusClock : public TStatusPane {
  public:
   explicit TStatusClock(TComponent* owner);
-  // Reads the clock and shows its text; what the timer does.
+  ~TStatusClock() override;
+  // Reads the clock and shows its text.
   void Tick();
   // The text for a moment: the desktop's short date and long time.
   static std::string FormatNow();
@@ -37,7 +38,8 @@ class TStatusClock : public TStatusPane {
   void CaptionChanged() override;
 
  private:
-  TTimer* timer_;
+  void WakeOnNextSecond();
+  QTimer* timer_;
 };
 
 }  // namespace tidewatch

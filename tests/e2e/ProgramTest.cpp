@@ -23,6 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether the running process has libcurl mapped.
+bool HasLibcurl(pid_t pid) {
+  return ReadBytes("/proc/" + std::to_string(pid) + "/maps").find("libcurl") != std::string::npos;
+}
+
 using ProgramTest = ProgramFixture;
 
 }  // namespace
@@ -50,6 +55,13 @@ TEST_F(ProgramTest, StartsOnTheShippedDataAndSavesItsMarksWhenTerminated) {
 
   EXPECT_EQ(StopWith(SIGTERM), 0);
   EXPECT_EQ(ReadBytes(folder / "ReadState.ini"), "[1]\r\n0=1\r\n3=1\r\n");
+}
+
+TEST_F(ProgramTest, LibcurlWaitsForTheFirstTransfer) {
+  Start();
+  ASSERT_TRUE(WaitFor("tempContent.html"));
+  WaitUntilIdle();
+  EXPECT_FALSE(HasLibcurl(pid_));
 }
 
 TEST_F(ProgramTest, ATerminationSignalWhileAStartUpErrorBoxIsOpenEndsTheProgramWritingNothing) {
@@ -108,6 +120,7 @@ TEST_F(ProgramTest, ATerminationSignalDuringAnUpdateEndsTheProcessWithoutWaiting
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ASSERT_EQ(portal.Requests().size(), 2u);
+  EXPECT_TRUE(HasLibcurl(pid_));
   // Far inside the 30 s the transfer would otherwise wait for an answer.
   EXPECT_EQ(StopWith(SIGTERM, 2), 0);
   EXPECT_EQ(portal.Requests().size(), 2u);

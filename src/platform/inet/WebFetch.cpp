@@ -1,6 +1,6 @@
 #include "platform/inet/WebFetch.h"
 
-#include <curl/curl.h>
+#include "platform/inet/Curl.h"
 
 #include <deque>
 #include <map>
@@ -8,6 +8,9 @@
 #include <thread>
 
 namespace tidewatch {
+
+using inet::Curl;
+using inet::LoadCurl;
 
 namespace {
 
@@ -42,30 +45,25 @@ struct TWebFetcher::TState {
     auto transfer = std::make_unique<TTransfer>();
     transfer->url = url;
     transfer->maxBytes = limits.MaxBytes;
-    CURL* easy = curl_easy_init();
+    CURL* easy = Curl().easy_init();
     if (easy == nullptr) {
       done(url, false, {});
       return;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.TimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.MaxBytes));
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_multi_add_handle(multi, easy);
+    inet::SetWebTransfer(easy, url.c_str(), 5L);
+    Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.TimeoutMs);
+    Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.MaxBytes));
+    Curl().easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    Curl().multi_add_handle(multi, easy);
     running[easy] = std::move(transfer);
   }
 
   void Finish(CURL* easy, CURLcode result) {
     auto found = running.find(easy);
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+    Curl().multi_remove_handle(multi, easy);
+    Curl().easy_cleanup(easy);
     if (found == running.end()) return;
     std::unique_ptr<TTransfer> transfer = std::move(found->second);
     running.erase(found);
@@ -82,46 +80,51 @@ struct TWebFetcher::TState {
       }
       for (const std::string& url : next) Start(url);
       int active = 0;
-      curl_multi_perform(multi, &active);
+      Curl().multi_perform(multi, &active);
       int left = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* message = Curl().multi_info_read(multi, &left)) {
         if (message->msg == CURLMSG_DONE) Finish(message->easy_handle, message->data.result);
       }
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      Curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& [easy, transfer] : running) {
-      curl_multi_remove_handle(multi, easy);
-      curl_easy_cleanup(easy);
+      Curl().multi_remove_handle(multi, easy);
+      Curl().easy_cleanup(easy);
     }
     running.clear();
   }
 };
 
 TWebFetcher::TWebFetcher(TLimits limits, TDone done) : state_(std::make_unique<TState>()) {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   state_->limits = limits;
   state_->done = std::move(done);
-  state_->multi = curl_multi_init();
+  if (LoadCurl() == nullptr) return;
+  state_->multi = Curl().multi_init();
+  if (state_->multi == nullptr) return;
   state_->thread = std::thread([state = state_.get()] { state->Run(); });
 }
 
 TWebFetcher::~TWebFetcher() {
+  if (state_->multi == nullptr) return;
   {
     std::lock_guard lock(state_->mutex);
     state_->stopping = true;
   }
-  curl_multi_wakeup(state_->multi);
+  Curl().multi_wakeup(state_->multi);
   state_->thread.join();
-  curl_multi_cleanup(state_->multi);
+  Curl().multi_cleanup(state_->multi);
 }
 
 void TWebFetcher::Fetch(const std::string& url) {
+  if (state_->multi == nullptr) {
+    state_->done(url, false, {});
+    return;
+  }
   {
     std::lock_guard lock(state_->mutex);
     state_->queued.push_back(url);
   }
-  curl_multi_wakeup(state_->multi);
+  Curl().multi_wakeup(state_->multi);
 }
 
 }  // namespace tidewatch

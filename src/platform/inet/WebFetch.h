@@ -19,7 +19,8 @@ class TWebFetcher {
     long TimeoutMs;
   };
   // Runs on the fetcher's thread once per URL asked for: the body, or
-  // `ok` false when the transfer failed.
+  // `ok` false when the transfer failed; at once on the caller's thread
+  // when no transfer can start (libcurl missing).
   using TDone = std::function<void(const std::string& url, bool ok, const std::string& body)>;
 
   TWebFetcher(TLimits limits, TDone done);

@@ -1,6 +1,6 @@
 #include "platform/inet/WinInet.h"
 
-#include <curl/curl.h>
+#include "platform/inet/Curl.h"
 
 #include <algorithm>
 #include <atomic>
@@ -44,11 +44,11 @@ struct TConnection : TInternetHandle {
 struct TRequest : TInternetHandle {
   ~TRequest() override {
     if (multi != nullptr) {
-      if (added) curl_multi_remove_handle(multi, easy);
-      curl_multi_cleanup(multi);
+      if (added) Curl().multi_remove_handle(multi, easy);
+      Curl().multi_cleanup(multi);
     }
-    if (easy != nullptr) curl_easy_cleanup(easy);
-    if (headerList != nullptr) curl_slist_free_all(headerList);
+    if (easy != nullptr) Curl().easy_cleanup(easy);
+    if (headerList != nullptr) Curl().slist_free_all(headerList);
   }
 
   std::shared_ptr<TConnection> connection;
@@ -138,14 +138,14 @@ std::string Trim(const std::string& text) {
 
 int ResponseCode(CURL* easy) {
   long code = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+  Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
   return static_cast<int>(code);
 }
 
 // The first value of a header of the latest response.
 bool ResponseHeader(CURL* easy, const char* name, std::string& value) {
   curl_header* header = nullptr;
-  if (curl_easy_header(easy, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return false;
+  if (Curl().easy_header(easy, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return false;
   value = header->value;
   return true;
 }
@@ -153,17 +153,17 @@ bool ResponseHeader(CURL* easy, const char* name, std::string& value) {
 // Where a redirect leads: its Location taken against the address asked for.
 std::string Resolve(CURL* easy, const std::string& location) {
   char* current = nullptr;
-  curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
-  CURLU* url = curl_url();
+  Curl().easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
+  CURLU* url = Curl().url();
   std::string result = location;
   char* text = nullptr;
-  if (current != nullptr && curl_url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK &&
-      curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+  if (current != nullptr && Curl().url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK &&
+      Curl().url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+      Curl().url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
     result = text;
-    curl_free(text);
+    Curl().free(text);
   }
-  curl_url_cleanup(url);
+  Curl().url_cleanup(url);
   return result;
 }
 
@@ -259,7 +259,7 @@ void Configure(TRequest& request, const std::string& headers, const std::string&
   const TConnection& connection = *request.connection;
   const TSession& session = *connection.session;
   CURL* easy = request.easy;
-  curl_easy_reset(easy);
+  Curl().easy_reset(easy);
   const bool secure = (request.flags & INTERNET_FLAG_SECURE) != 0;
   std::string host = connection.host;
   if (host.find(':') != std::string::npos) host = "[" + host + "]";
@@ -267,45 +267,40 @@ void Configure(TRequest& request, const std::string& headers, const std::string&
   if (object.front() != '/') object = "/" + object;
   const std::string url = std::string(secure ? "https://" : "http://") + host + ":" +
                           std::to_string(connection.port) + EscapeForUrl(object);
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 30L);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, session.agent.c_str());
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout));
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &request);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request);
-  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &OnConnected);
-  curl_easy_setopt(easy, CURLOPT_PREREQDATA, &request);
-  if (!request.referer.empty()) curl_easy_setopt(easy, CURLOPT_REFERER, request.referer.c_str());
+  SetWebTransfer(easy, url.c_str(), 30L);
+  Curl().easy_setopt(easy, CURLOPT_USERAGENT, session.agent.c_str());
+  Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout));
+  Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+  Curl().easy_setopt(easy, CURLOPT_HEADERDATA, &request);
+  Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+  Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &request);
+  Curl().easy_setopt(easy, CURLOPT_PREREQFUNCTION, &OnConnected);
+  Curl().easy_setopt(easy, CURLOPT_PREREQDATA, &request);
+  if (!request.referer.empty()) Curl().easy_setopt(easy, CURLOPT_REFERER, request.referer.c_str());
 
   if (session.accessType == INTERNET_OPEN_TYPE_DIRECT) {
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    Curl().easy_setopt(easy, CURLOPT_PROXY, "");
   } else if (session.accessType == INTERNET_OPEN_TYPE_PROXY) {
-    curl_easy_setopt(easy, CURLOPT_PROXY, session.proxy.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, NoProxyList(session.proxyBypass).c_str());
+    Curl().easy_setopt(easy, CURLOPT_PROXY, session.proxy.c_str());
+    Curl().easy_setopt(easy, CURLOPT_NOPROXY, NoProxyList(session.proxyBypass).c_str());
   }
   if (!request.proxyUser.empty()) {
-    curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, request.proxyUser.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PROXYUSERNAME, request.proxyUser.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str());
   }
   if (!request.user.empty()) {
-    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-    curl_easy_setopt(easy, CURLOPT_USERNAME, request.user.c_str());
-    curl_easy_setopt(easy, CURLOPT_PASSWORD, request.password.c_str());
+    Curl().easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    Curl().easy_setopt(easy, CURLOPT_USERNAME, request.user.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PASSWORD, request.password.c_str());
   }
   if ((request.flags & INTERNET_FLAG_NO_COOKIES) == 0)
-    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    Curl().easy_setopt(easy, CURLOPT_COOKIEFILE, "");
 
-  if (request.headerList != nullptr) curl_slist_free_all(request.headerList);
+  if (request.headerList != nullptr) Curl().slist_free_all(request.headerList);
   request.headerList = nullptr;
   auto add = [&](const std::string& line) {
     if (!Trim(line).empty())
-      request.headerList = curl_slist_append(request.headerList, line.c_str());
+      request.headerList = Curl().slist_append(request.headerList, line.c_str());
   };
   std::string accept;
   for (const auto& type : request.acceptTypes) accept += (accept.empty() ? "" : ", ") + type;
@@ -322,16 +317,16 @@ void Configure(TRequest& request, const std::string& headers, const std::string&
   };
   for (const auto& line : request.addedHeaders) add(line);
   addLines(headers);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request.headerList);
+  Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, request.headerList);
 
   if (request.verb == "POST") {
     request.postBody = body;
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.postBody.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.postBody.size()));
+    Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, request.postBody.data());
+    Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.postBody.size()));
   } else if (request.verb == "HEAD") {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    Curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
   } else if (request.verb != "GET") {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
+    Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
   }
 }
 
@@ -342,9 +337,9 @@ bool Drive(TRequest& request, DWORD timeout, F ready) {
   for (;;) {
     if (request.closed) return false;
     int running = 0;
-    curl_multi_perform(request.multi, &running);
+    Curl().multi_perform(request.multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(request.multi, &queued)) {
+    while (CURLMsg* message = Curl().multi_info_read(request.multi, &queued)) {
       if (message->msg == CURLMSG_DONE) {
         request.done = true;
         request.result = message->data.result;
@@ -359,17 +354,15 @@ bool Drive(TRequest& request, DWORD timeout, F ready) {
       request.result = CURLE_OPERATION_TIMEDOUT;
       return true;
     }
-    curl_multi_poll(request.multi, nullptr, 0, 100, nullptr);
+    Curl().multi_poll(request.multi, nullptr, 0, 100, nullptr);
   }
 }
-
-std::once_flag curlInit;
 
 }  // namespace
 
 HINTERNET InternetOpen(const std::string& agent, DWORD accessType, const std::string& proxy,
                        const std::string& proxyBypass, DWORD flags) {
-  std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  if (LoadCurl() == nullptr) return nullptr;
   auto session = std::make_shared<TSession>();
   session->agent = agent;
   session->accessType = accessType;
@@ -419,8 +412,8 @@ HINTERNET HttpOpenRequest(HINTERNET connection, const std::string& verb,
   request->user = owner->user;
   request->password = owner->password;
   request->context = context;
-  request->easy = curl_easy_init();
-  request->multi = curl_multi_init();
+  request->easy = Curl().easy_init();
+  request->multi = Curl().multi_init();
   if (request->easy == nullptr || request->multi == nullptr) return nullptr;
   HINTERNET handle = Register(request);
   Notify(*request, INTERNET_STATUS_HANDLE_CREATED, &handle, sizeof handle);
@@ -486,7 +479,7 @@ bool HttpSendRequest(HINTERNET handle, const std::string& headers, const std::st
   if (!request) return false;
   if (request->connection->session->flags & INTERNET_FLAG_OFFLINE) return false;
   if (request->added) {
-    curl_multi_remove_handle(request->multi, request->easy);
+    Curl().multi_remove_handle(request->multi, request->easy);
     request->added = false;
   }
   request->block.clear();
@@ -501,7 +494,7 @@ bool HttpSendRequest(HINTERNET handle, const std::string& headers, const std::st
   Configure(*request, headers, body);
   Notify(*request, INTERNET_STATUS_RESOLVING_NAME);
   request->lastActivity = TClock::now();
-  if (curl_multi_add_handle(request->multi, request->easy) != CURLM_OK) return false;
+  if (Curl().multi_add_handle(request->multi, request->easy) != CURLM_OK) return false;
   request->added = true;
   if (!Drive(*request, request->receiveTimeout, [&] { return request->headersFinal; }))
     return false;
@@ -588,7 +581,7 @@ bool InternetReadFile(HINTERNET handle, void* buffer, DWORD toRead, DWORD& read)
   }
   if (request->paused) {
     request->paused = false;
-    curl_easy_pause(request->easy, CURLPAUSE_CONT);
+    Curl().easy_pause(request->easy, CURLPAUSE_CONT);
   }
   return true;
 }
@@ -605,12 +598,13 @@ bool InternetCloseHandle(HINTERNET handle) {
   Notify(*closing, INTERNET_STATUS_HANDLE_CLOSING, &handle, sizeof handle);
   closing->closed = true;
   // A call pending on the request from another thread wakes and fails.
-  if (auto* request = dynamic_cast<TRequest*>(closing.get())) curl_multi_wakeup(request->multi);
+  if (auto* request = dynamic_cast<TRequest*>(closing.get())) Curl().multi_wakeup(request->multi);
   return true;
 }
 
 bool InternetTimeToSystemTime(const std::string& text, std::time_t& time) {
-  time = curl_getdate(text.c_str(), nullptr);
+  if (LoadCurl() == nullptr) return false;
+  time = Curl().getdate(text.c_str(), nullptr);
   return time != -1;
 }
 
@@ -621,18 +615,19 @@ namespace {
 // would make it a space in the query.
 std::optional<std::string> UrlPart(CURLU* url, CURLUPart which, bool decode) {
   char* text = nullptr;
-  if (curl_url_get(url, which, &text, which == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) !=
+  if (Curl().url_get(url, which, &text, which == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) !=
       CURLUE_OK) {
     return std::nullopt;
   }
   std::string part = text;
-  curl_free(text);
+  Curl().free(text);
   if (!decode) return part;
   int length = 0;
-  char* decoded = curl_easy_unescape(nullptr, part.c_str(), static_cast<int>(part.size()), &length);
+  char* decoded =
+      Curl().easy_unescape(nullptr, part.c_str(), static_cast<int>(part.size()), &length);
   if (decoded == nullptr) return std::nullopt;
   part.assign(decoded, static_cast<std::size_t>(length));
-  curl_free(decoded);
+  Curl().free(decoded);
   return part;
 }
 
@@ -648,10 +643,11 @@ bool Store(const std::string& part, char* buffer, DWORD& length) {
 
 bool InternetCrackUrl(const std::string& url, DWORD flags, URL_COMPONENTS& components) {
   const auto schemeEnd = url.find("://");
-  if (schemeEnd == std::string::npos || schemeEnd == 0) return false;
-  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(),
-                              CURLU_PATH_AS_IS | CURLU_ALLOW_SPACE) != CURLUE_OK) {
+  if (schemeEnd == std::string::npos || schemeEnd == 0 || LoadCurl() == nullptr) return false;
+  const std::unique_ptr<CURLU, decltype(TCurl::url_cleanup)> parsed(Curl().url(),
+                                                                    Curl().url_cleanup);
+  if (!parsed || Curl().url_set(parsed.get(), CURLUPART_URL, url.c_str(),
+                                CURLU_PATH_AS_IS | CURLU_ALLOW_SPACE) != CURLUE_OK) {
     return false;
   }
   const bool decode = (flags & ICU_ESCAPE) != 0;

@@ -8,8 +8,10 @@
 #include <libxml/xmlerror.h>
 #include <strings.h>
 
+#include <functional>
 #include <mutex>
 #include <regex>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/files/Files.h"
@@ -17,6 +19,9 @@
 namespace tidewatch {
 
 namespace {
+
+// Marks a document changed in memory since it was parsed.
+char changedMark;
 
 bool IsBlank(const xmlChar* text) {
   for (; text != nullptr && *text != 0; ++text) {
@@ -170,6 +175,7 @@ TXMLNode TXMLNode::FindChild(const std::string& name) const {
 TXMLNode TXMLNode::Child(const std::string& name) const {
   TXMLNode found = FindChild(name);
   if (found || node_ == nullptr) return found;
+  node_->doc->_private = &changedMark;
   return TXMLNode(
       xmlNewChild(node_, nullptr, reinterpret_cast<const xmlChar*>(name.c_str()), nullptr));
 }
@@ -210,6 +216,13 @@ void TXMLDocument::LoadFromFile(const std::string& path) {
   } catch (const EFileError& error) {
     throw EXMLDocError(error.what());
   }
+  // The same bytes make the same document: at start the headlines and the
+  // first list read one feed, and only the first read parses it.
+  const std::size_t digest = std::hash<std::string_view>{}(bytes);
+  if (doc_ != nullptr && doc_->_private == nullptr && bytes.size() == parsedSize_ &&
+      digest == parsedDigest_) {
+    return;
+  }
   if (doc_ != nullptr) {
     xmlFreeDoc(doc_);
     doc_ = nullptr;
@@ -234,6 +247,8 @@ void TXMLDocument::LoadFromFile(const std::string& path) {
   }
   DropBlankText(reinterpret_cast<xmlNodePtr>(doc));
   doc_ = doc;
+  parsedSize_ = bytes.size();
+  parsedDigest_ = digest;
 }
 
 TXMLNode TXMLDocument::DocumentElement() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -54,12 +55,15 @@ class TXMLDocument {
 
   // Loads and parses a whole file. Throws EXMLDocError with the parser's
   // first message and its line when the file is not well formed, or when it
-  // cannot be read.
+  // cannot be read. A file holding the bytes of the document already loaded,
+  // unchanged in memory since, keeps that document.
   void LoadFromFile(const std::string& path);
   TXMLNode DocumentElement() const;
 
  private:
   _xmlDoc* doc_ = nullptr;
+  std::size_t parsedSize_ = 0;
+  std::size_t parsedDigest_ = 0;
 };
 
 }  // namespace tidewatch

@@ -33,6 +33,26 @@ TEST(XMLDocument, WalksTheFeedAsTheListDoes) {
   EXPECT_FALSE(item.NextSibling());  // whitespace between elements is no node
 }
 
+TEST(XMLDocument, EachLoadShowsTheFileAsItIsThen) {
+  TTempFolder folder;
+  TXMLDocument doc;
+  auto title = [&] { return doc.DocumentElement().FirstChild().FindChild("item").Child("title"); };
+  WriteBytes(folder / "f.xml", Feed("<item><title>a</title></item>"));
+  WriteBytes(folder / "g.xml", Feed("<item><title>a</title></item>"));
+  doc.LoadFromFile(folder / "f.xml");
+  doc.LoadFromFile(folder / "g.xml");  // the same bytes under another name
+  EXPECT_EQ(title().Text(), "a");
+  WriteBytes(folder / "f.xml", Feed("<item><title>b</title></item>"));  // as long as before
+  doc.LoadFromFile(folder / "f.xml");
+  EXPECT_EQ(title().Text(), "b");
+  title().Child("made");  // a change in memory only
+  doc.LoadFromFile(folder / "f.xml");
+  EXPECT_FALSE(title().FindChild("made"));
+  WriteBytes(folder / "f.xml", "<rss>");
+  EXPECT_THROW(doc.LoadFromFile(folder / "f.xml"), EXMLDocError);
+  EXPECT_FALSE(doc.DocumentElement());
+}
+
 TEST(XMLDocument, AnElementWhereTextIsExpectedIsAnError) {
   TTempFolder folder;
   WriteBytes(folder / "f.xml", Feed("<item><title>a<b>c</b></title></item>"));
