@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time and memory of the program beside its floor, a bare Qt window
-# holding a list and a text browser, both run offscreen from a program
-# folder; each figure is printed beside the floor's and their ratio.
+# showing the program's first screen (feed 01's titles, the first item's
+# page) in the program's fonts, both run offscreen from a program folder;
+# each figure is printed beside the floor's and their ratio.
 #   bench/startup.sh [build folder] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
