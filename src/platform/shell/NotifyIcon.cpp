@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <map>
@@ -24,7 +25,6 @@ class TDesktopIcons : public TNotifyIconService {
  public:
   bool Notify(DWORD message, const NOTIFYICONDATA& data) override {
     if (QCoreApplication::instance() == nullptr) return false;
-    WatchAvailability();
     const auto key = std::make_pair(data.hWnd, data.uID);
     auto found = icons_.find(key);
     switch (message) {
@@ -34,6 +34,7 @@ class TDesktopIcons : public TNotifyIconService {
         // Shown anew, also when a new notification area asked for it again.
         found->second->hide();
         found->second->show();
+        WatchAvailability();
         return true;
       case NIM_MODIFY:
         if (found == icons_.end()) return false;
@@ -43,16 +44,16 @@ class TDesktopIcons : public TNotifyIconService {
         if (found == icons_.end()) return false;
         delete found->second;
         icons_.erase(found);
+        if (icons_.empty()) StopWatching();
         return true;
       default:
         return false;
     }
   }
 
-  bool Available() override {
-    WatchAvailability();
-    return QSystemTrayIcon::isSystemTrayAvailable();
-  }
+  // Asked when it matters (a window about to go into the area), so nothing
+  // polls while no icon is shown.
+  bool Available() override { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
  private:
   // Owned by the toolkit's application, so an icon left at exit goes with
@@ -115,10 +116,12 @@ class TDesktopIcons : public TNotifyIconService {
     }
   }
 
-  // A notification area that comes or goes is told to every top-level
-  // window, as the desktop the program was made for tells of a new taskbar.
+  // While an icon is shown, a notification area that comes or goes is told
+  // to every top-level window, as the desktop the program was made for tells
+  // of a new taskbar: a window hidden in an area that went must come back.
+  // Asking costs a round trip to the display, so it stops with the last icon.
   void WatchAvailability() {
-    if (watch_ != nullptr || QCoreApplication::instance() == nullptr) return;
+    if (watch_ != nullptr) return;
     available_ = QSystemTrayIcon::isSystemTrayAvailable();
     watch_ = new QTimer(QCoreApplication::instance());
     QObject::connect(watch_, &QTimer::timeout, watch_, [this] {
@@ -131,8 +134,11 @@ class TDesktopIcons : public TNotifyIconService {
     watch_->start(1000);
   }
 
+  void StopWatching() { delete watch_.data(); }
+
   std::map<std::pair<HWND, UINT>, QSystemTrayIcon*> icons_;
-  QTimer* watch_ = nullptr;
+  // Goes with the toolkit's application, which a test may make anew.
+  QPointer<QTimer> watch_;
   bool available_ = false;
 };
 
