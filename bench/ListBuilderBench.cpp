@@ -71,7 +71,6 @@ struct Folder {
     }
     feed += "</channel></rss>\r\n";
     std::ofstream(path + "db/FILE01.XML", std::ios::binary) << ToAnsi(feed);
-    SetExecutableFolder(path);
   }
   // Leaves the program folder setting alone: the folders go at exit, after
   // the setting itself.
@@ -91,6 +90,9 @@ Folder& TheFolder(int items) {
   std::unique_ptr<Folder>& folder = folders[items];
   if (!folder) folder = std::make_unique<Folder>(items);
   SetExecutableFolder(folder->path);
+  // The program runs in its own folder: its window loads the headlines from
+  // the working folder's feed 01 and stops on an error box without it.
+  fs::current_path(folder->path);
   return *folder;
 }
 
