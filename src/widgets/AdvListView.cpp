@@ -237,6 +237,7 @@ TAdvListView::~TAdvListView() = default;
 void TAdvListView::Clear() {
   rows_.clear();
   naturalWidths_.clear();
+  measured_ = false;
   tree_->clear();
   tree_->setColumnCount(0);
   tree_->setHeaderLabels({});
@@ -247,6 +248,7 @@ void TAdvListView::Clear() {
 void TAdvListView::AddColumn(const std::string& caption, int width) {
   int column = tree_->columnCount();
   tree_->setColumnCount(column + 1);
+  measured_ = false;
   tree_->headerItem()->setText(column, ToQString(caption));
   tree_->setColumnWidth(column, width);
 }
@@ -267,6 +269,7 @@ void TAdvListView::LoadFromFile(const std::string& path) {
   std::string bytes = FromAnsi(ReadFileBytes(path));
   rows_.clear();
   naturalWidths_.clear();
+  measured_ = false;
   tree_->clear();
   tree_->setColumnCount(0);
   sortColumn_ = -1;
@@ -317,6 +320,7 @@ std::string TAdvListView::CellText(int row, int column) const {
 
 void TAdvListView::SetSubItemImage(int row, int subItem, int image) {
   if (QTreeWidgetItem* item = ItemAt(row)) {
+    if ((SubItemImage(row, subItem) >= 0) != (image >= 0)) measured_ = false;
     item->setData(subItem + 1, kImage, image);
   }
 }
@@ -329,6 +333,7 @@ int TAdvListView::SubItemImage(int row, int subItem) const {
 
 void TAdvListView::SetSmallImages(TImageList* images) {
   images_ = images;
+  measured_ = false;
   static_cast<CellDelegate*>(tree_->itemDelegate())->images = images;
 }
 
@@ -362,7 +367,8 @@ int TAdvListView::TextWidth(int row, int column) const {
     measuringFont_ = font;
     widths_.clear();
   }
-  std::string key = FromQString(text);
+  std::u16string key(reinterpret_cast<const char16_t*>(text.utf16()),
+                     static_cast<size_t>(text.size()));
   auto known = widths_.find(key);
   if (known != widths_.end()) return known->second;
   int width = measuring_->horizontalAdvance(text);
@@ -373,6 +379,10 @@ int TAdvListView::TextWidth(int row, int column) const {
 void TAdvListView::AutoSizeColumns() {
   int rows = tree_->topLevelItemCount();
   if (rows == 0) return;
+  if (measured_) {
+    FitColumns();
+    return;
+  }
   naturalWidths_.assign(static_cast<size_t>(tree_->columnCount()), 10);
   for (int column = 0; column < tree_->columnCount(); ++column) {
     int widest = 0;
@@ -388,6 +398,7 @@ void TAdvListView::AutoSizeColumns() {
     }
     naturalWidths_[static_cast<size_t>(column)] = anything ? widest + 10 : 10;
   }
+  measured_ = true;
   FitColumns();
 }
 
@@ -447,6 +458,11 @@ std::string TAdvListView::CellHint(int row, int column) const {
   if (images_ != nullptr && image >= 0) room -= 16;
   bool cut = QFontMetrics(ToQFont(font)).horizontalAdvance(text) > room;
   return cut ? FromQString(text) : std::string();
+}
+
+void TAdvListView::FontChanged() {
+  TWinControl::FontChanged();
+  measured_ = false;
 }
 
 void TAdvListView::BeginUpdate() {

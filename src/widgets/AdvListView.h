@@ -54,6 +54,8 @@ class TAdvListView : public TWinControl {
 
   // Sets every column's width from its widest cell, then fits the captioned
   // columns into the list's width (again whenever the list is resized).
+  // Cells are measured again only after rows, icons or the font changed; the
+  // drawing hook is taken to change colours, not faces, in between.
   void AutoSizeColumns();
   void FitColumns();
   // The whole text of a cell that its column cuts (drawn ending in "…"),
@@ -88,13 +90,18 @@ class TAdvListView : public TWinControl {
   // handles them; a handler that sets the key to 0 takes it.
   TEvent<TObject*, int&> OnKeyDown;
 
+ protected:
+  void FontChanged() override;
+
  private:
   static constexpr int kMinimumCutWidth = 40;
   int TextWidth(int row, int column) const;
   std::vector<int> naturalWidths_;
   mutable std::shared_ptr<QFontMetrics> measuring_;
   mutable TFont measuringFont_;
-  mutable std::unordered_map<std::string, int> widths_;
+  mutable std::unordered_map<std::u16string, int> widths_;
+  // Whether naturalWidths_ still holds what measuring the cells would give.
+  bool measured_ = false;
 
   QTreeWidgetItem* ItemAt(int row) const;
 

@@ -1,7 +1,6 @@
 #include "widgets/ProgressBar.h"
 
 #include <QPainter>
-#include <QProgressBar>
 #include <QWidget>
 #include <algorithm>
 
@@ -9,19 +8,51 @@
 
 namespace tidewatch {
 
+namespace {
+
+// Solid fills and one line of text, nothing beneath it painted again: the
+// style's bar and the panel's rounded edges go through the raster engine's
+// thread pool, and each wait on that pool stalls the update it reports on.
+class BarWidget : public QWidget {
+ public:
+  explicit BarWidget(const TProgressBar* bar) : bar_(bar) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+    QRect inner = rect().adjusted(1, 1, -1, -1);
+    QRect done = inner;
+    done.setWidth(inner.width() * bar_->Percent() / 100);
+    QRect left = inner;
+    left.setLeft(done.right() + 1);
+    painter.fillRect(done, ToQColor(clHighlight));
+    painter.fillRect(left, Qt::white);
+    // The figure reads across the edge of the fill: light on it, dark beside.
+    QString text = QString::number(bar_->Percent()) + QLatin1Char('%');
+    painter.setFont(font());
+    painter.setClipRect(left);
+    painter.setPen(Qt::black);
+    painter.drawText(inner, Qt::AlignCenter, text);
+    painter.setClipRect(done);
+    painter.setPen(ToQColor(clHighlightText));
+    painter.drawText(inner, Qt::AlignCenter, text);
+  }
+
+ private:
+  const TProgressBar* bar_;
+};
+
+}  // namespace
+
 TProgressBar::TProgressBar(TComponent* owner) : TControl(owner) {
-  auto* bar = new QProgressBar;
-  bar->setRange(0, 100);
-  bar->setValue(0);
-  bar->setTextVisible(true);
-  bar->setFormat(QStringLiteral("%p%"));
-  bar->setAlignment(Qt::AlignCenter);
-  SetWidget(bar);
+  SetWidget(new BarWidget(this));
 }
 
 void TProgressBar::SetPercent(int percent) {
+  int before = percent_;
   percent_ = std::clamp(percent, 0, 100);
-  static_cast<QProgressBar*>(Widget())->setValue(percent_);
+  if (percent_ != before) Widget()->update();
   OnChange(this);
 }
 

@@ -58,6 +58,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) application.ProcessMessages();
     main.Widget()->grab().save(QString::fromStdString(out + name));
   }
+  main.ShowProgress();
+  main.SetProgress(47);
+  for (int i = 0; i < 5; ++i) application.ProcessMessages();
+  main.Widget()->grab().save(QString::fromStdString(out + "main-update.png"));
+  main.HideProgress();
   auto* browser = static_cast<QTextBrowser*>(main.htmlviewMain->Widget());
   browser->selectAll();
   QMenu* menu = browser->createStandardContextMenu();

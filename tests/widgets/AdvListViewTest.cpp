@@ -112,3 +112,31 @@ TEST_F(AdvListViewTest, AutoSizeFitsTheWidestCellAndKeepsEmptyColumnsNarrow) {
   list.AutoSizeColumns();
   EXPECT_GT(list.ColumnWidth(1), narrow);
 }
+
+// A build sizes its columns twice; the second time measures nothing again
+// unless a row, an icon or the font changed in between.
+TEST_F(AdvListViewTest, AutoSizeMeasuresCellsAgainOnlyAfterAChange) {
+  int measured = 0;
+  list.OnDrawItemProp = [&](TObject*, int, int, TOwnerDrawState, TBrush&, TFont&,
+                            const std::string&) { ++measured; };
+  form.SetBounds(0, 0, 800, 300);
+  list.SetBounds(0, 0, 800, 300);
+  Load(";标题;\r\n;短;\r\n;一个很长很长的标题;\r\n");
+  list.AutoSizeColumns();
+  const int once = measured;
+  const int wide = list.ColumnWidth(1);
+  EXPECT_GT(once, 0);
+  list.AutoSizeColumns();
+  EXPECT_EQ(measured, once);
+
+  TFont bigger = list.Font();
+  bigger.Height *= 2;
+  list.SetFont(bigger);
+  list.AutoSizeColumns();
+  EXPECT_GT(measured, once);
+  EXPECT_GT(list.ColumnWidth(1), wide);
+
+  Load(";标题;\r\n;短;\r\n");
+  list.AutoSizeColumns();
+  EXPECT_LT(list.ColumnWidth(1), wide);
+}

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -114,6 +115,28 @@ void WriteAll(int fd, const std::string& bytes, const std::string& path) {
     }
     done += static_cast<size_t>(n);
   }
+}
+
+// Whether `path` is a regular file holding exactly `bytes`. Reading a small
+// file costs far less than replacing it: a replaced file's blocks are freed,
+// which this kind of file system may discard while the caller waits, and a
+// rebuild mostly writes what is there already.
+bool HoldsBytes(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<unsigned long long>(st.st_size) == bytes.size();
+  char buffer[4096];
+  size_t done = 0;
+  while (same && done < bytes.size()) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    same = n > 0 && std::memcmp(buffer, bytes.data() + done, static_cast<size_t>(n)) == 0;
+    if (same) done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return same;
 }
 
 }  // namespace
@@ -240,6 +263,7 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
   }
   bool exists = false;
   std::string target = ResolveNamed(path, exists);
+  if (exists && HoldsBytes(target, bytes)) return;
   struct stat before {};
   if (!exists) before = FolderState(target);
   // A new file rather than a truncated one: the file system flushes a file

@@ -38,7 +38,8 @@ std::optional<std::string> ReadContainedFile(const std::string& path,
 std::string ReadFirstLine(const std::string& path);
 
 // Writes each line in the ANSI code page followed by CR LF, replacing the
-// file. Throws EFileError with "Cannot create file" when it cannot.
+// file; a file that already holds those bytes is left as it is. Throws EFileError with "Cannot
+// create file" when it cannot.
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Writes bytes to a temporary file beside `path` and renames it into place,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 
 #include "platform/files/Files.h"
@@ -24,6 +26,27 @@ TEST(Files, TextLinesAreGbkWithCrLfAfterEveryLine) {
   EXPECT_EQ(ReadBytes(folder / "a.txt"), Gbk("标题") + "\r\n\r\nx\r\n");
   WriteTextLines(folder / "a.txt", {"y"});
   EXPECT_EQ(ReadBytes(folder / "a.txt"), "y\r\n");
+}
+
+// A file already holding the bytes is left alone; anything else, a link
+// among them, is replaced by a new regular file.
+TEST(Files, TextLinesReplaceOnlyAFileWhoseBytesDiffer) {
+  namespace fs = std::filesystem;
+  TTempFolder folder;
+  WriteTextLines(folder / "same.txt", {"标题"});
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(folder / "same.txt", old);
+  WriteTextLines(folder / "SAME.TXT", {"标题"});
+  EXPECT_EQ(fs::last_write_time(folder / "same.txt"), old);
+
+  WriteTextLines(folder / "same.txt", {"标题2"});
+  EXPECT_EQ(ReadBytes(folder / "same.txt"), Gbk("标题2") + "\r\n");
+
+  WriteBytes(folder / "target.txt", "x\r\n");
+  fs::create_symlink(folder / "target.txt", folder / "link.txt");
+  WriteTextLines(folder / "link.txt", {"x"});
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "link.txt")));
+  EXPECT_EQ(ReadBytes(folder / "link.txt"), "x\r\n");
 }
 
 TEST(Files, FirstLineStopsAtCrOrLfAndAnEmptyFileIsAnError) {
