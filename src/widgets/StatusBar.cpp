@@ -5,8 +5,8 @@
 #include <QLocale>
 #include <QTimer>
 
-#include "app/QtBridge.h"
 #include "app/Application.h"
+#include "app/QtBridge.h"
 
 namespace tidewatch {
 
