@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "ProbeClock.h"
 #include "app/Application.h"
 #include "app/Forms.h"
 #include "news/ListBuilder.h"
@@ -34,20 +35,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-long StatusKiB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-  }
-  return -1;
-}
-
 // Where the resident set stands before a build, with the peak reset to it.
 long ResetPeak() {
   malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
-  return StatusKiB("VmRSS:");
+  return ResidentKiB();
 }
 
 struct Folder {

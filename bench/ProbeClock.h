@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -21,13 +22,18 @@ inline double MillisecondsSince(const char* launchNanoseconds) {
   return static_cast<double>(nowNs - std::atoll(launchNanoseconds)) / 1e6;
 }
 
-inline long ResidentKiB() {
+// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:"); -1 if absent.
+inline long StatusKiB(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
   }
   return -1;
+}
+
+inline long ResidentKiB() {
+  return StatusKiB("VmRSS:");
 }
 
 // Prints the time since launch when the window is shown (its list is built

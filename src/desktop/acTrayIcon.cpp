@@ -120,6 +120,12 @@ bool TacTrayIcon::OwnerIsMainForm() const {
          Application->MainForm() == GetOwnerForm();
 }
 
+// The main form hides and shows with the application's window, which holds
+// its taskbar entry.
+bool TacTrayIcon::GoesWithApplicationWindow() const {
+  return applicationWindow_ != nullptr && IsWindow(applicationWindow_) && OwnerIsMainForm();
+}
+
 bool TacTrayIcon::OwnerVisible() const {
   auto* control = dynamic_cast<TControl*>(OwnerComponent());
   return control != nullptr && control->Visible();
@@ -155,7 +161,7 @@ void TacTrayIcon::MinimizeToTray() {
     UpdateMenuItems();
     return;
   }
-  if (applicationWindow_ != nullptr && IsWindow(applicationWindow_) && OwnerIsMainForm()) {
+  if (GoesWithApplicationWindow()) {
     ShowWindow(applicationWindow_, SW_HIDE);
   } else {
     ShowWindow(owner, SW_HIDE);
@@ -169,7 +175,7 @@ void TacTrayIcon::MinimizeToTray() {
 void TacTrayIcon::RestoreFromTray() {
   if (Application != nullptr && Application->Terminated()) return;
   const HWND owner = OwnerWindow();
-  if (applicationWindow_ != nullptr && IsWindow(applicationWindow_) && OwnerIsMainForm()) {
+  if (GoesWithApplicationWindow()) {
     ShowWindow(applicationWindow_, SW_SHOWNORMAL);
     SetForegroundWindow(applicationWindow_);
     if (IsIconic(owner)) ShowWindow(owner, SW_RESTORE);
@@ -193,7 +199,7 @@ void TacTrayIcon::RestoreFromTray() {
 
 void TacTrayIcon::LeaveGoneNotificationArea() {
   if (OwnerVisible()) return;
-  if (applicationWindow_ != nullptr && IsWindow(applicationWindow_) && OwnerIsMainForm()) {
+  if (GoesWithApplicationWindow()) {
     ShowWindow(applicationWindow_, SW_SHOWNORMAL);
   }
   if (TForm* form = GetOwnerForm()) form->Show();

@@ -149,6 +149,7 @@ class TacTrayIcon : public TacCustomCaptionButton {
   void ShowWhatsThis();
   void LeaveGoneNotificationArea();
   bool OwnerIsMainForm() const;
+  bool GoesWithApplicationWindow() const;
   bool OwnerVisible() const;
   void Sound(const char* alias) const;
 

@@ -21,7 +21,7 @@ void TReadMarks::MarkRead(int category, int row) {
 }
 
 void TReadMarks::Load(const std::string& path) {
-  RemoveLeftoverTemporaries(path);
+  RemoveLeftoverTemporaries({path});
   // One reading of the file for all 1071 values: opening it for each cost
   // more than the rest of the start-up's data steps together.
   TProfile profile(path);

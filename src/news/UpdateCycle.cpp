@@ -74,7 +74,9 @@ void ShowHTTPError(TNewsWindow& window, int errorCode) {
 }
 
 void RemoveDownloadLeftovers() {
-  for (const TCategory& feed : Categories()) RemoveLeftoverTemporaries(FeedFilePath(feed.Tag));
+  std::vector<std::string> feeds;
+  for (const TCategory& feed : Categories()) feeds.push_back(FeedFilePath(feed.Tag));
+  RemoveLeftoverTemporaries(feeds);
 }
 
 std::string UpdateDoneText(int failed) {

@@ -493,7 +493,8 @@ void TfrmMain::imageBigTitleRDClick(TObject*) {
 // Without a viewer for text files the command would do nothing at all.
 void TfrmMain::actHelpExecute(TObject*) {
   if (!OpenWithShell(WorkingFolder() + "help.txt")) {
-    MessageBox("无法打开帮助文件help.txt，请安装文本查看器。", "提示", MB_OK | MB_ICONINFORMATION);
+    MessageBox("无法打开帮助文件help.txt，请安装文本查看器。", kPromptCaption,
+               MB_OK | MB_ICONINFORMATION);
   }
 }
 

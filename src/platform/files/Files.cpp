@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <random>
 #include <unordered_map>
@@ -332,20 +333,32 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
   return -1;
 }
 
-void RemoveLeftoverTemporaries(const std::string& path) {
-  std::string target = ResolvePath(path);
-  size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-  std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> leftovers;
-  while (dirent* entry = ::readdir(dir)) {
-    if (IsTemporaryOf(entry->d_name, name)) leftovers.push_back(entry->d_name);
+void RemoveLeftoverTemporaries(const std::vector<std::string>& paths) {
+  // Each folder is read once, however many of its files are asked for.
+  std::map<std::string, std::vector<std::string>> namesByFolder;
+  for (const std::string& path : paths) {
+    std::string target = ResolvePath(path);
+    size_t slash = target.rfind('/');
+    std::string folder =
+        slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    namesByFolder[folder].push_back(target.substr(slash == std::string::npos ? 0 : slash + 1));
   }
-  ::closedir(dir);
-  for (const std::string& leftover : leftovers) {
-    ::unlink((folder + (folder.back() == '/' ? "" : "/") + leftover).c_str());
+  for (const auto& [folder, names] : namesByFolder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) continue;
+    std::vector<std::string> leftovers;
+    while (dirent* entry = ::readdir(dir)) {
+      for (const std::string& name : names) {
+        if (IsTemporaryOf(entry->d_name, name)) {
+          leftovers.push_back(entry->d_name);
+          break;
+        }
+      }
+    }
+    ::closedir(dir);
+    for (const std::string& leftover : leftovers) {
+      ::unlink((folder + (folder.back() == '/' ? "" : "/") + leftover).c_str());
+    }
   }
 }
 

@@ -52,9 +52,9 @@ void ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 // and sets `temporary`, or returns -1 with errno set.
 int CreateTemporaryBeside(const std::string& path, std::string& temporary);
 
-// Removes the temporary files of `path` that a run killed before its
+// Removes the temporary files of each path that a run killed before its
 // rename left behind.
-void RemoveLeftoverTemporaries(const std::string& path);
+void RemoveLeftoverTemporaries(const std::vector<std::string>& paths);
 
 // The folder of the running executable and the current directory, each
 // with a trailing "/".
