@@ -49,10 +49,6 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
   return position_;
 }
 
-TFileStream::TFileStream(const std::string& path) : file_(std::fopen(path.c_str(), "w+b")) {
-  if (file_ == nullptr) throw Exception("Cannot create file \"" + path + "\"");
-}
-
 TFileStream::TFileStream(int fd) : file_(::fdopen(fd, "w+b")) {
   if (file_ == nullptr) {
     ::close(fd);

@@ -29,18 +29,15 @@ class TMemoryStream : public TStream {
   std::int64_t Write(const void* buffer, std::int64_t count) override;
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
   void SetSize(std::int64_t size) { data_.resize(static_cast<std::size_t>(size)); }
-  const std::string& Data() const { return data_; }
 
  private:
   std::string data_;
   std::int64_t position_ = 0;
 };
 
-// A file opened for reading and writing, created empty.
+// A file opened for reading and writing.
 class TFileStream : public TStream {
  public:
-  // Throws Exception when the file cannot be created.
-  explicit TFileStream(const std::string& path);
   // Takes over a descriptor open for reading and writing.
   explicit TFileStream(int fd);
   ~TFileStream() override;

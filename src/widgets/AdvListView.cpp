@@ -30,6 +30,18 @@ int FilePosition(const QTreeWidgetItem* item) {
   return item->data(0, kFilePosition).toInt();
 }
 
+int CellImage(const QTreeWidgetItem* item, int column) {
+  const QVariant image = item->data(column, kImage);
+  return image.isValid() ? image.toInt() : -1;
+}
+
+// The cell's icon as drawn; a cell whose picture cannot be had gets no room
+// for one, when drawn, measured or hinted alike.
+const QPixmap* CellPicture(const TImageList* images, const QTreeWidgetItem* item, int column) {
+  const int image = CellImage(item, column);
+  return images != nullptr && image >= 0 ? images->Picture(image) : nullptr;
+}
+
 std::vector<std::string> SplitFields(std::string_view line) {
   std::vector<std::string> fields;
   size_t pos = 0;
@@ -62,10 +74,7 @@ class CellDelegate : public QStyledItemDelegate {
     painter->save();
     painter->fillRect(option.rect, ToQColor(brush.Color));
     QRect area = option.rect.adjusted(2, 0, -2, 0);
-    int image = item->data(index.column(), kImage).isValid()
-                    ? item->data(index.column(), kImage).toInt()
-                    : -1;
-    if (const QPixmap* picture = Picture(image)) {
+    if (const QPixmap* picture = CellPicture(images, item, index.column())) {
       painter->drawPixmap(area.left(), area.top() + (area.height() - picture->height()) / 2,
                           *picture);
       area.setLeft(area.left() + 16);
@@ -116,10 +125,6 @@ class CellDelegate : public QStyledItemDelegate {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(itemHeight);
     return size;
-  }
-
-  const QPixmap* Picture(int index) const {
-    return images != nullptr && index >= 0 ? images->Picture(index) : nullptr;
   }
 
   TImageList* images = nullptr;
@@ -327,8 +332,7 @@ void TAdvListView::SetSubItemImage(int row, int subItem, int image) {
 
 int TAdvListView::SubItemImage(int row, int subItem) const {
   QTreeWidgetItem* item = ItemAt(row);
-  if (item == nullptr || !item->data(subItem + 1, kImage).isValid()) return -1;
-  return item->data(subItem + 1, kImage).toInt();
+  return item != nullptr ? CellImage(item, subItem + 1) : -1;
 }
 
 void TAdvListView::SetSmallImages(TImageList* images) {
@@ -390,9 +394,7 @@ void TAdvListView::AutoSizeColumns() {
     for (int row = 0; row < rows; ++row) {
       QTreeWidgetItem* item = tree_->topLevelItem(row);
       int width = TextWidth(row, column);
-      bool icon = item->data(column, kImage).isValid() && item->data(column, kImage).toInt() >= 0 &&
-                  images_ != nullptr;
-      if (icon) width += 16;
+      if (CellPicture(images_, item, column) != nullptr) width += 16;
       if (width > 0) anything = true;
       widest = std::max(widest, width);
     }
@@ -454,8 +456,7 @@ std::string TAdvListView::CellHint(int row, int column) const {
   PrepareCell(row, column - 1, false, brush, font);
   // As the cell is drawn: 2 pixels inside each edge, an icon takes 16.
   int room = tree_->columnWidth(column) - 4;
-  int image = item->data(column, kImage).isValid() ? item->data(column, kImage).toInt() : -1;
-  if (images_ != nullptr && image >= 0) room -= 16;
+  if (CellPicture(images_, item, column) != nullptr) room -= 16;
   bool cut = QFontMetrics(ToQFont(font)).horizontalAdvance(text) > room;
   return cut ? FromQString(text) : std::string();
 }

@@ -337,11 +337,8 @@ void RemoveLeftoverTemporaries(const std::vector<std::string>& paths) {
   // Each folder is read once, however many of its files are asked for.
   std::map<std::string, std::vector<std::string>> namesByFolder;
   for (const std::string& path : paths) {
-    std::string target = ResolvePath(path);
-    size_t slash = target.rfind('/');
-    std::string folder =
-        slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    namesByFolder[folder].push_back(target.substr(slash == std::string::npos ? 0 : slash + 1));
+    const std::string target = ResolvePath(path);
+    namesByFolder[FolderOf(target)].push_back(target.substr(target.rfind('/') + 1));
   }
   for (const auto& [folder, names] : namesByFolder) {
     DIR* dir = ::opendir(folder.c_str());

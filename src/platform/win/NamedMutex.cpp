@@ -18,10 +18,15 @@ std::string NamedObjectFolder() {
   return "/tmp/";
 }
 
-std::string NamedObjectPath(const std::string& name) {
-  // The name may hold any text; the file is named by its hash and the user.
+std::uint64_t NameHash(const std::string& name) {
   std::uint64_t hash = 1469598103934665603ull;
   for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+std::string NamedObjectPath(const std::string& name) {
+  // The name may hold any text; the file is named by its hash and the user.
+  const std::uint64_t hash = NameHash(name);
   char file[64];
   std::snprintf(file, sizeof file, "tidewatch-%u-%016llx.lock", static_cast<unsigned>(::getuid()),
                 static_cast<unsigned long long>(hash));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tidewatch {
@@ -16,6 +17,8 @@ constexpr HANDLE INVALID_HANDLE = 0;
 // returned then.
 HANDLE CreateNamedMutex(const std::string& name, bool& alreadyExists);
 bool CloseHandle(HANDLE handle);
+// A 64-bit FNV-1a hash of a name, for file and socket names made from it.
+std::uint64_t NameHash(const std::string& name);
 // Where the lock files live.
 std::string NamedObjectFolder();
 // The lock file of a name. It stays when its holder goes: removing it could

@@ -26,8 +26,7 @@ constexpr int kReplyTimeoutMs = 3000;
 // that crashed leaves nothing behind. Like the named objects, they belong to
 // the user's session: its runtime folder is part of the name.
 sockaddr_un AddressFor(const std::string& title, socklen_t& length) {
-  std::uint64_t hash = 1469598103934665603ull;
-  for (unsigned char c : NamedObjectFolder() + title) hash = (hash ^ c) * 1099511628211ull;
+  const std::uint64_t hash = NameHash(NamedObjectFolder() + title);
   char name[96];
   const int size =
       std::snprintf(name, sizeof name, "tidewatch-window/%u/%016llx",

@@ -143,9 +143,6 @@ constexpr LPARAM MAKELPARAM(int low, int high) {
 constexpr int LOWORD(std::uintptr_t value) {
   return static_cast<int>(value & 0xFFFF);
 }
-constexpr int HIWORD(std::uintptr_t value) {
-  return static_cast<int>((value >> 16) & 0xFFFF);
-}
 // The signed coordinates that mouse messages carry in lParam.
 constexpr int GET_X_LPARAM(LPARAM value) {
   return static_cast<std::int16_t>(value & 0xFFFF);
