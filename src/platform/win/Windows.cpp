@@ -89,6 +89,9 @@ struct TQueue {
 
 struct TSentMessage {
   MSG msg;
+  // Run in place of the window's procedure: work on the window's real
+  // counterpart, which only the window's own thread may touch.
+  std::function<void()> call;
   LRESULT result = 0;
   bool done = false;  // guarded by the sender's queue
   std::shared_ptr<TQueue> sender;
@@ -224,8 +227,12 @@ void DispatchSentMessages() {
     LRESULT result = 0;
     try {
       if (auto window = FindWindowRecord(sent->msg.hwnd)) {
-        result = CallWindowProc(window->proc, sent->msg.hwnd, sent->msg.message, sent->msg.wParam,
-                                sent->msg.lParam);
+        if (sent->call) {
+          sent->call();
+        } else {
+          result = CallWindowProc(window->proc, sent->msg.hwnd, sent->msg.message, sent->msg.wParam,
+                                  sent->msg.lParam);
+        }
       }
     } catch (...) {
       Complete(sent, 0);
@@ -548,6 +555,48 @@ DWORD SetWindowLong(HWND hwnd, int index, DWORD value) {
   return 0;
 }
 
+namespace {
+
+// Hands a sent message to another thread's queue and waits for its answer.
+LRESULT SendAndWait(TQueue& target, const std::shared_ptr<TSentMessage>& sent) {
+  sent->sender = MySharedQueue();
+  {
+    std::lock_guard lock(target.mutex);
+    target.sent.push_back(sent);
+  }
+  Wake(target);
+  // While waiting, this thread answers what others send it, so two threads
+  // sending to each other do not lock up.
+  TQueue& mine = *sent->sender;
+  for (;;) {
+    std::unique_lock lock(mine.mutex);
+    if (sent->done) return sent->result;
+    if (!mine.sent.empty()) {
+      lock.unlock();
+      DispatchSentMessages();
+      continue;
+    }
+    mine.changed.wait(lock, [&] { return sent->done || !mine.sent.empty(); });
+  }
+}
+
+// Runs `work` on the window's thread, waiting for it, as a sent message is.
+void OnWindowThread(HWND hwnd, const std::function<void()>& work) {
+  auto window = FindWindowRecord(hwnd);
+  if (!window) return;
+  auto target = window->thread == std::this_thread::get_id() ? nullptr : QueueOf(window->thread);
+  if (!target) {
+    work();
+    return;
+  }
+  auto sent = std::make_shared<TSentMessage>();
+  sent->msg = MSG{hwnd, WM_NULL, 0, 0};
+  sent->call = work;
+  SendAndWait(*target, sent);
+}
+
+}  // namespace
+
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
     for (HWND each : TopLevelWindows()) SendMessage(each, msg, wParam, lParam);
@@ -567,25 +616,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!target) return 0;
   auto sent = std::make_shared<TSentMessage>();
   sent->msg = MSG{hwnd, msg, wParam, lParam};
-  sent->sender = MySharedQueue();
-  {
-    std::lock_guard lock(target->mutex);
-    target->sent.push_back(sent);
-  }
-  Wake(*target);
-  // While waiting, this thread answers what others send it, so two threads
-  // sending to each other do not lock up.
-  TQueue& mine = *sent->sender;
-  for (;;) {
-    std::unique_lock lock(mine.mutex);
-    if (sent->done) return sent->result;
-    if (!mine.sent.empty()) {
-      lock.unlock();
-      DispatchSentMessages();
-      continue;
-    }
-    mine.changed.wait(lock, [&] { return sent->done || !mine.sent.empty(); });
-  }
+  return SendAndWait(*target, sent);
 }
 
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -815,7 +846,7 @@ void ChangeState(HWND hwnd, DWORD before, DWORD after, const std::function<void(
   const bool wasVisible = (before & WS_VISIBLE) != 0;
   const bool isVisible = (after & WS_VISIBLE) != 0;
   if (isVisible != wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, isVisible ? 1 : 0, 0);
-  if (realize) realize();
+  if (realize) OnWindowThread(hwnd, realize);
   if (SizeKind(before) != SizeKind(after)) SendMessage(hwnd, WM_SIZE, SizeKind(after), 0);
 }
 
@@ -849,7 +880,7 @@ void WindowChangedByDesktop(HWND hwnd, bool visible, bool minimized, bool maximi
 
 bool RedrawWindow(HWND hwnd) {
   if (!IsWindow(hwnd)) return false;
-  if (const auto repaint = PeerOf(hwnd).repaint) repaint();
+  if (const auto repaint = PeerOf(hwnd).repaint) OnWindowThread(hwnd, repaint);
   return true;
 }
 
@@ -901,7 +932,7 @@ bool BringWindowToTop(HWND hwnd) {
   if (IsRemoteWindow(hwnd)) return RemoteBringWindowToTop(hwnd);
   if (!FindWindowRecord(hwnd)) return false;
   MoveToTop(hwnd);
-  if (const auto raise = PeerOf(hwnd).raise) raise();
+  if (const auto raise = PeerOf(hwnd).raise) OnWindowThread(hwnd, raise);
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
   return true;
 }
@@ -915,7 +946,7 @@ bool SetForegroundWindow(HWND hwnd) {
     previous = std::exchange(State().foreground, hwnd);
   }
   MoveToTop(hwnd);
-  if (const auto activate = PeerOf(hwnd).activate) activate();
+  if (const auto activate = PeerOf(hwnd).activate) OnWindowThread(hwnd, activate);
   if (previous != hwnd) {
     if (previous != nullptr) SendMessage(previous, WM_ACTIVATE, WA_INACTIVE, 0);
     SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);

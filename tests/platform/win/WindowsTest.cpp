@@ -115,6 +115,28 @@ TEST_F(WindowLayer, CrossThreadSendIsServedWhileTheOwnerWaitsForSentMessages) {
   EXPECT_EQ(msg.message, WM_USER + 1u);
 }
 
+TEST_F(WindowLayer, AnotherThreadShowingTheWindowDrivesItsRealWindowOnTheWindowsThread) {
+  HWND hwnd = Create();
+  std::vector<std::thread::id> peerThreads;
+  auto record = [&] { peerThreads.push_back(std::this_thread::get_id()); };
+  SetWindowPeer(hwnd, TWindowPeer{[&](int) { record(); }, record, record, {}, record});
+  auto worker = TOSThread::CreateSuspended([&] {
+    ShowWindow(hwnd, SW_RESTORE);
+    BringWindowToTop(hwnd);
+    SetForegroundWindow(hwnd);
+    RedrawWindow(hwnd);
+    return 0u;
+  });
+  worker->Resume();
+  while (MsgWaitForMultipleObjects(worker.get(), 10000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+    MSG msg;
+    PeekMessage(msg, PM_NOREMOVE);
+  }
+  ASSERT_TRUE(worker->Wait(10000));
+  EXPECT_EQ(peerThreads, std::vector<std::thread::id>(4, std::this_thread::get_id()));
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+}
+
 TEST_F(WindowLayer, ASenderAnswersWhatIsSentToItWhileItWaits) {
   HWND mainWindow = Create();
   std::atomic<HWND> workerWindow{nullptr};
